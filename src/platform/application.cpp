@@ -1,0 +1,102 @@
+#include "platform/application.h"
+
+#include <QMessageBox>
+#include <QPalette>
+#include <QToolTip>
+#include <QWidget>
+
+#include <exception>
+
+namespace {
+
+// Qt must not read our command line: only the program name is handed over.
+int gQtArgc = 1;
+char* gQtArgv[2] = {nullptr, nullptr};
+
+const QEvent::Type kQuitRequest = static_cast<QEvent::Type>(QEvent::User + 0x51);
+
+QColor FromColorRef(uint32_t color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+}  // namespace
+
+static char** QtArgv(char** argv) {
+  gQtArgv[0] = argv[0];
+  return gQtArgv;
+}
+
+Application::Application(int& /*argc*/, char** argv) : QApplication(gQtArgc, QtArgv(argv)) {
+  Q_INIT_RESOURCE(quorix);
+  setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() = default;
+
+Application* Application::Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
+
+void Application::SetHintColor(uint32_t color) {
+  hintColor_ = color;
+  QPalette palette = QToolTip::palette();
+  palette.setColor(QPalette::ToolTipBase, FromColorRef(color));
+  palette.setColor(QPalette::ToolTipText, Qt::black);
+  QToolTip::setPalette(palette);
+}
+
+void Application::ProcessMessages() { processEvents(QEventLoop::AllEvents); }
+
+void Application::Run(QWidget* mainForm) {
+  mainForm_ = mainForm;
+  mainForm->show();
+  while (!terminated_) {
+    ProcessMessages();
+    if (terminated_) break;
+    bool done = true;
+    CallIdle(done);
+    if (terminated_) break;
+    if (done) processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  mainForm_ = nullptr;
+}
+
+void Application::Terminate() { postEvent(this, new QEvent(kQuitRequest)); }
+
+void Application::customEvent(QEvent* event) {
+  if (event->type() == kQuitRequest) {
+    terminated_ = true;
+    return;
+  }
+  QApplication::customEvent(event);
+}
+
+void Application::CallIdle(bool& done) {
+  if (!onIdle_) return;
+  try {
+    onIdle_(done);
+  } catch (const std::exception& e) {
+    ShowException(QString::fromUtf8(e.what()));
+  }
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    const bool closingMain = mainForm_ && receiver == mainForm_ && event->type() == QEvent::Close;
+    const bool result = QApplication::notify(receiver, event);
+    // The main window's close ends the program once the running handler returns.
+    if (closingMain && event->isAccepted()) Terminate();
+    return result;
+  } catch (const std::exception& e) {
+    ShowException(QString::fromUtf8(e.what()));
+  }
+  return true;
+}
+
+void Application::ShowException(const QString& message) {
+  const QString text = message + QStringLiteral("。");
+  if (errorPresenter_) {
+    errorPresenter_(title_, text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok, mainForm_);
+  box.exec();
+}

@@ -1,0 +1,73 @@
+// The application frame: one per program, created first.
+//
+// What the rest of the program may rely on:
+// - Title() is set before any window exists and is the caption of the error box.
+// - OnIdle is called whenever the event queue is empty, with `done` set to true first. Left
+//   true, the loop sleeps until the next event arrives; set to false, the hook is called again
+//   as soon as the pending events have been dispatched.
+// - ProcessMessages() dispatches everything pending and returns. A quit request found there
+//   marks the application as terminating instead.
+// - Run(form) shows the main window and loops until terminating. Closing the main window posts
+//   a quit request, so the loop ends after the handler that is running returns.
+// - An exception thrown by any event handler (or the idle hook) is caught, shown in a box with
+//   caption Title(), text message + "。", the stop icon and one OK button; the loop goes on.
+// - The hint colour (0x00BBGGRR) colours every tooltip.
+#pragma once
+
+#include <QApplication>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+class Application : public QApplication {
+  Q_OBJECT
+
+ public:
+  // Qt sees only the program name: the command line is ours to read, never Qt's options.
+  Application(int& argc, char** argv);
+  ~Application() override;
+
+  static Application* Instance();
+
+  void SetTitle(const QString& title) { title_ = title; }
+  QString Title() const { return title_; }
+
+  void SetHintColor(uint32_t color);
+  uint32_t HintColor() const { return hintColor_; }
+
+  using IdleHandler = std::function<void(bool& done)>;
+  void SetOnIdle(IdleHandler handler) { onIdle_ = std::move(handler); }
+
+  void ProcessMessages();
+  // Shows `mainForm`, loops until terminating; closing it ends the loop.
+  void Run(QWidget* mainForm);
+  // Posts a quit request; the loop notices it the next time it dispatches events.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // The error box; tests may replace what shows it (the default is a modal QMessageBox).
+  void ShowException(const QString& message);
+  using ErrorPresenter = std::function<void(const QString& caption, const QString& text)>;
+  void SetErrorPresenter(ErrorPresenter presenter) { errorPresenter_ = std::move(presenter); }
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ protected:
+  void customEvent(QEvent* event) override;
+
+ private:
+  void CallIdle(bool& done);
+
+  QString title_;
+  uint32_t hintColor_ = 0;
+  IdleHandler onIdle_;
+  ErrorPresenter errorPresenter_;
+  QWidget* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+// Convenience for handlers: the one application object.
+inline Application* App() { return Application::Instance(); }

@@ -1,0 +1,26 @@
+// The five settings of the saver and where they live: quorix.ini beside the program, section
+// [Quorix]. Missing or unreadable values take their defaults; a refused write throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Settings {
+  int16_t Number = 15;  // number of streaks minus one
+  int16_t Length = 10;  // points in each trail
+  int32_t Delay = 30;   // least milliseconds between frames
+  int16_t Thick = 1;    // pen width in pixels
+  bool AllDraw = false;
+};
+
+// The settings file for a program file: its extension replaced by ".ini", or ".ini" appended.
+std::string SettingsPathFor(const std::string& moduleFileName);
+// The settings file of the running program.
+std::string SettingsPath();
+
+// The saver reads all five keys; the dialog reads Number, Length, Delay and Thick.
+Settings LoadSaverSettings(const std::string& path);
+Settings LoadDialogSettings(const std::string& path);
+// Writes Number, Length, Delay, Thick, AllDraw in this order. A refused write stops at that key
+// and throws std::runtime_error("<path> に書き込めません").
+void SaveSettings(const std::string& path, const Settings& settings);

@@ -1,0 +1,44 @@
+#include "startup/mode.h"
+
+#include <gtest/gtest.h>
+
+TEST(ModeChoice, FirstArgumentDecidesTheWindow) {
+  struct Case {
+    const char* commandLine;
+    const char* first;
+    StartMode mode;
+  } cases[] = {
+      {"", "", StartMode::Dialog},
+      {"/s", "/s", StartMode::Saver},
+      {"/S", "/S", StartMode::Saver},
+      {"-s", "-s", StartMode::Saver},
+      {"-S", "-S", StartMode::Saver},
+      {"/s 5", "/s", StartMode::Saver},
+      {"  \t/S", "/S", StartMode::Saver},
+      {"\x01\x1f/s\x02rest", "/s", StartMode::Saver},
+      {"/c", "/c", StartMode::Dialog},
+      {"/p 1234", "/p", StartMode::Dialog},
+      {"s", "s", StartMode::Dialog},
+      {"/s:1", "/s:1", StartMode::Dialog},
+      {"/sx", "/sx", StartMode::Dialog},
+      {"--help", "--help", StartMode::Dialog},
+      {"\"/s\"", "\"/s\"", StartMode::Dialog},  // no quoting
+      {"   ", "", StartMode::Dialog},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    EXPECT_EQ(FirstArgument(c.commandLine), c.first);
+    EXPECT_EQ(ChooseMode(c.commandLine), c.mode);
+  }
+}
+
+TEST(ModeChoice, CommandLineIsArgvJoinedByBlanks) {
+  char prog[] = "quorix", a[] = "  /S", b[] = "x y";
+  char* argv[] = {prog, a, b, nullptr};
+  EXPECT_EQ(JoinArguments(3, argv), "  /S x y");
+  EXPECT_EQ(ChooseMode(JoinArguments(3, argv)), StartMode::Saver);
+  char one[] = "/s 5";
+  char* argv2[] = {prog, one, nullptr};
+  EXPECT_EQ(ChooseMode(JoinArguments(2, argv2)), StartMode::Saver);
+  EXPECT_EQ(JoinArguments(1, argv), "");
+}
