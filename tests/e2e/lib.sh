@@ -1,0 +1,85 @@
+# Shared helpers for the end-to-end tests. Each test sources this file with the built binary's
+# path as $1 and the X helper's (tests/e2e/xtool.cpp) as $2, and gets:
+#   - a private work folder ($WORK) removed on exit, with its own XDG_RUNTIME_DIR, so tests can
+#     run side by side without seeing each other's single-instance lock;
+#   - the binary copied to $WORK/bin/quorix ($QUORIX), so its settings file is $WORK/bin/quorix.ini;
+#   - start_xvfb [Xvfb screen options]: a private X server on a free display ($DISPLAY);
+#   - wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, failing after SECONDS.
+set -uo pipefail
+
+BUILT=${1:?usage: $0 path/to/quorix path/to/xtool}
+XTOOL=${2:?usage: $0 path/to/quorix path/to/xtool}
+WORK=$(mktemp -d /tmp/quorix-e2e.XXXXXX)
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$WORK/bin"
+cp "$BUILT" "$WORK/bin/quorix"
+QUORIX=$WORK/bin/quorix
+PIDS=()
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+pass() { echo "ok: $*"; }
+
+# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds; false after SECONDS.
+wait_until() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  while ! "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+  return 0
+}
+
+# start_xvfb [options]: defaults to one 1920x1080x24 screen.
+start_xvfb() {
+  local opts=("$@")
+  [ "${#opts[@]}" -eq 0 ] && opts=(-screen 0 1920x1080x24)
+  : >"$WORK/display"
+  Xvfb -displayfd 3 -nolisten tcp -noreset "${opts[@]}" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  wait_until 20 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=:$(head -n 1 "$WORK/display")
+  wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
+}
+
+# start_quorix ARGS...: runs the copied binary in the background; its pid is $QPID.
+start_quorix() {
+  "$QUORIX" "$@" >"$WORK/quorix.out" 2>&1 &
+  QPID=$!
+  PIDS+=("$QPID")
+}
+
+# ended PID: the process is gone or a zombie waiting to be reaped.
+ended() {
+  [ ! -e "/proc/$1/stat" ] || [ "$(sed -E 's/^.*\) (.).*$/\1/' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+running() { ! ended "$1"; }
+
+# wait_exit PID SECONDS: waits for our child PID to end and sets CODE to its exit code; fails
+# the test if it is still running after SECONDS.
+wait_exit() {
+  wait_until "$2" ended "$1" || fail "process $1 still running after $2 s"
+  wait "$1"
+  CODE=$?
+}
+
+# window_named NAME: prints the id of a mapped window with this exact name.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+# close_window ID: asks the window to close, as a window manager's close button does.
+close_window() { "$XTOOL" close "$1"; }

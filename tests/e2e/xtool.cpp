@@ -1,0 +1,61 @@
+// Small X11 helper for the end-to-end tests, doing what a window manager or a host would:
+//   xtool close WINDOW       ask a window to close (WM_DELETE_WINDOW), as a title bar's X does
+//   xtool window W H NAME    create and map a window, print its id, live until killed
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Close(Display* display, Window window) {
+  Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(deleteWindow);
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  return 0;
+}
+
+int CreateWindow(Display* display, int width, int height, const char* name) {
+  const int screen = DefaultScreen(display);
+  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height,
+                                      0, BlackPixel(display, screen), WhitePixel(display, screen));
+  XStoreName(display, window, name);
+  XMapWindow(display, window);
+  XSync(display, False);
+  std::printf("0x%lx\n", static_cast<unsigned long>(window));
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "xtool: cannot open display\n");
+    return 2;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
+    return Close(display, std::strtoul(argv[2], nullptr, 0));
+  }
+  if (argc == 5 && std::strcmp(argv[1], "window") == 0) {
+    return CreateWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  }
+  std::fprintf(stderr, "usage: xtool close WINDOW | xtool window W H NAME\n");
+  return 2;
+}
