@@ -33,7 +33,9 @@ Application::Application(int& /*argc*/, char** argv) : QApplication(gQtArgc, QtA
 
 Application::~Application() = default;
 
-Application* Application::Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
+Application* Application::Instance() {
+  return static_cast<Application*>(QCoreApplication::instance());
+}
 
 void Application::SetHintColor(uint32_t color) {
   hintColor_ = color;
@@ -43,23 +45,31 @@ void Application::SetHintColor(uint32_t color) {
   QToolTip::setPalette(palette);
 }
 
-void Application::ProcessMessages() { processEvents(QEventLoop::AllEvents); }
+void Application::ProcessMessages() {
+  processEvents(QEventLoop::AllEvents);
+}
 
 void Application::Run(QWidget* mainForm) {
   mainForm_ = mainForm;
+  terminated_ = false;
   mainForm->show();
   while (!terminated_) {
     ProcessMessages();
-    if (terminated_) break;
+    if (terminated_)
+      break;
     bool done = true;
     CallIdle(done);
-    if (terminated_) break;
-    if (done) processEvents(QEventLoop::WaitForMoreEvents);
+    if (terminated_)
+      break;
+    if (done)
+      processEvents(QEventLoop::WaitForMoreEvents);
   }
   mainForm_ = nullptr;
 }
 
-void Application::Terminate() { postEvent(this, new QEvent(kQuitRequest)); }
+void Application::Terminate() {
+  postEvent(this, new QEvent(kQuitRequest));
+}
 
 void Application::customEvent(QEvent* event) {
   if (event->type() == kQuitRequest) {
@@ -70,7 +80,8 @@ void Application::customEvent(QEvent* event) {
 }
 
 void Application::CallIdle(bool& done) {
-  if (!onIdle_) return;
+  if (!onIdle_)
+    return;
   try {
     onIdle_(done);
   } catch (const std::exception& e) {
@@ -83,7 +94,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     const bool closingMain = mainForm_ && receiver == mainForm_ && event->type() == QEvent::Close;
     const bool result = QApplication::notify(receiver, event);
     // The main window's close ends the program once the running handler returns.
-    if (closingMain && event->isAccepted()) Terminate();
+    if (closingMain && event->isAccepted())
+      Terminate();
     return result;
   } catch (const std::exception& e) {
     ShowException(QString::fromUtf8(e.what()));

@@ -70,4 +70,6 @@ class Application : public QApplication {
 };
 
 // Convenience for handlers: the one application object.
-inline Application* App() { return Application::Instance(); }
+inline Application* App() {
+  return Application::Instance();
+}

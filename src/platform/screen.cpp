@@ -6,7 +6,8 @@
 
 ScreenExtent ScreenSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return {};
+  if (!screen)
+    return {};
   const qreal ratio = screen->devicePixelRatio();
   const QSize size = screen->geometry().size();
   return {int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio))};

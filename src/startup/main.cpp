@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   const std::string commandLine = JoinArguments(argc, argv);
   Application app(argc, argv);
   app.SetTitle(QStringLiteral("Quorix"));
-  if (PreviousInstanceRunning()) return 0;
+  if (PreviousInstanceRunning())
+    return 0;
 
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
   if (ChooseMode(commandLine) == StartMode::Saver) {

@@ -29,8 +29,8 @@ int Close(Display* display, Window window) {
 
 int CreateWindow(Display* display, int width, int height, const char* name) {
   const int screen = DefaultScreen(display);
-  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height,
-                                      0, BlackPixel(display, screen), WhitePixel(display, screen));
+  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
+                                      BlackPixel(display, screen), WhitePixel(display, screen));
   XStoreName(display, window, name);
   XMapWindow(display, window);
   XSync(display, False);
