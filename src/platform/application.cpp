@@ -1,10 +1,16 @@
 #include "platform/application.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QMessageBox>
 #include <QPalette>
+#include <QSocketNotifier>
 #include <QToolTip>
 #include <QWidget>
 
+#include <cerrno>
 #include <exception>
 
 namespace {
@@ -14,6 +20,15 @@ int gQtArgc = 1;
 char* gQtArgv[2] = {nullptr, nullptr};
 
 const QEvent::Type kQuitRequest = static_cast<QEvent::Type>(QEvent::User + 0x51);
+
+int gSignalPipe[2] = {-1, -1};
+
+extern "C" void OnTerminationSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = write(gSignalPipe[1], &byte, 1);
+  errno = saved;
+}
 
 QColor FromColorRef(uint32_t color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -29,6 +44,31 @@ static char** QtArgv(char** argv) {
 Application::Application(int& /*argc*/, char** argv) : QApplication(gQtArgc, QtArgv(argv)) {
   Q_INIT_RESOURCE(quorix);
   setQuitOnLastWindowClosed(false);
+  WatchSignals();
+}
+
+void Application::WatchSignals() {
+  if (gSignalPipe[0] < 0 && pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    return;
+  signalNotifier_ = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, this);
+  connect(signalNotifier_, &QSocketNotifier::activated, this, &Application::SignalArrived);
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    sigaction(signal, &action, nullptr);
+}
+
+void Application::SignalArrived() {
+  char buffer[64];
+  while (read(gSignalPipe[0], buffer, sizeof buffer) > 0) {
+  }
+  if (mainForm_) {
+    mainForm_->close();
+  } else {
+    Terminate();
+  }
 }
 
 Application::~Application() = default;

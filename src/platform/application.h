@@ -12,6 +12,9 @@
 // - An exception thrown by any event handler (or the idle hook) is caught, shown in a box with
 //   caption Title(), text message + "。", the stop icon and one OK button; the loop goes on.
 // - The hint colour (0x00BBGGRR) colours every tooltip.
+// - SIGTERM, SIGINT and SIGHUP close the main window as the user's input would (its close
+//   handler runs, then the loop ends); the signal handler only writes to a pipe that the event
+//   loop reads.
 #pragma once
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <functional>
 #include <string>
 
+class QSocketNotifier;
 class QWidget;
 
 class Application : public QApplication {
@@ -60,6 +64,8 @@ class Application : public QApplication {
 
  private:
   void CallIdle(bool& done);
+  void WatchSignals();
+  void SignalArrived();
 
   QString title_;
   uint32_t hintColor_ = 0;
@@ -67,6 +73,7 @@ class Application : public QApplication {
   ErrorPresenter errorPresenter_;
   QWidget* mainForm_ = nullptr;
   bool terminated_ = false;
+  QSocketNotifier* signalNotifier_ = nullptr;
 };
 
 // Convenience for handlers: the one application object.

@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -128,4 +129,30 @@ TEST(ApplicationFrame, ErrorBoxHasTheStopIconAndOneOkButton) {
   EXPECT_EQ(text, QString::fromUtf8("/x/quorix.ini に書き込めません。"));
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+TEST(ApplicationFrame, TerminationSignalsCloseTheMainWindow) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    class Recording : public QWidget {
+     public:
+      int closes = 0;
+
+     protected:
+      void closeEvent(QCloseEvent* e) override {
+        ++closes;
+        e->accept();
+      }
+    } window;
+    int calls = 0;
+    App()->SetOnIdle([&](bool& done) {
+      if (++calls == 1)
+        raise(signal);
+      done = calls > 1000;  // keep going until the signal has been seen, without spinning forever
+    });
+    App()->Run(&window);
+    App()->SetOnIdle(nullptr);
+    EXPECT_EQ(window.closes, 1);
+    EXPECT_LT(calls, 1000);
+  }
 }
