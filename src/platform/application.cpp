@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <exception>
 
+#include "platform/fonts.h"
+
 namespace {
 
 // Qt must not read our command line: only the program name is handed over.
@@ -43,6 +45,7 @@ static char** QtArgv(char** argv) {
 
 Application::Application(int& /*argc*/, char** argv) : QApplication(gQtArgc, QtArgv(argv)) {
   Q_INIT_RESOURCE(quorix);
+  MapFormFonts();
   setQuitOnLastWindowClosed(false);
   WatchSignals();
 }

@@ -1,8 +1,15 @@
 // The settings dialog: number, length, speed and thickness of the lines.
+//
+// It is the program's main window: it loads four settings from `settingsPath` when built, and
+// writes all five there when 設定 is pressed, then closes. Cancel, or any other way of closing
+// it, writes nothing. A failed write is shown by the application frame and leaves it open.
 #pragma once
 
 #include <QWidget>
 #include <memory>
+#include <string>
+
+#include "settings/settings.h"
 
 namespace Ui {
 class SubForm;
@@ -12,13 +19,21 @@ class TSubForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TSubForm(QWidget* parent = nullptr);
+  explicit TSubForm(std::string settingsPath = SettingsPath(), QWidget* parent = nullptr);
   ~TSubForm() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate();
+  void scrNumberChange();
+  void btnNormalClick();
+  void btnOKClick();
+  void btnCancelClick();
 
   std::unique_ptr<Ui::SubForm> ui;
+  std::string settingsPath_;
 };
 
 extern TSubForm* SubForm;
