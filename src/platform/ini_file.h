@@ -1,0 +1,37 @@
+// A profile file with typed keys, opened and freed within one handler; it holds only its path
+// and reads or writes the file on each call.
+//
+// Reading never fails: a missing file, section or key, or a value that is not a number, gives
+// the default. A write that the system refuses throws std::runtime_error with the text
+// "<path> に書き込めません".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class IniFile {
+ public:
+  explicit IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  const std::string& FileName() const { return fileName_; }
+
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+  // Read as an integer whose default is 1 or 0; true exactly when that is not 0.
+  bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+  // Plain decimal, a minus sign for negative values; booleans as "1" and "0".
+  void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+ private:
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+  std::string fileName_;
+};
+
+// The integer conversion of a value's text: a leading "0x" or "0X" stands for "$"; then, after
+// any blanks, an optional sign and either decimal digits or "$" and hexadecimal digits (either
+// case). Anything else, an empty text, or a value outside the signed 32-bit range gives the
+// default.
+int32_t TextToInteger(std::string_view text, int32_t defaultValue);

@@ -1,0 +1,80 @@
+#include "settings/settings.h"
+
+#include "platform/ini_file.h"
+#include "platform/module.h"
+
+namespace {
+
+constexpr char kSection[] = "Quorix";
+
+// The 16-bit settings keep only the low 16 bits of what the file holds, as a signed value.
+int16_t Low16(int32_t value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
+
+// Lead bytes say how long a UTF-8 character is; a byte that does not start a well-formed
+// sequence counts as one character, so a separator byte is never swallowed.
+size_t CharacterLength(const std::string& text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                       : 1;
+  if (at + length > text.size())
+    return 1;
+  for (size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+      return 1;
+  }
+  return length;
+}
+
+Settings LoadSettings(const std::string& path, bool withAllDraw) {
+  const IniFile file(path);
+  const Settings defaults;
+  Settings settings;
+  settings.Number = Low16(file.ReadInteger(kSection, "Number", defaults.Number));
+  settings.Length = Low16(file.ReadInteger(kSection, "Length", defaults.Length));
+  settings.Delay = file.ReadInteger(kSection, "Delay", defaults.Delay);
+  settings.Thick = Low16(file.ReadInteger(kSection, "Thick", defaults.Thick));
+  if (withAllDraw)
+    settings.AllDraw = file.ReadBool(kSection, "AllDraw", defaults.AllDraw);
+  return settings;
+}
+
+}  // namespace
+
+std::string SettingsPathFor(const std::string& moduleFileName) {
+  // The extension starts at the last dot after the last separator; "\" and ":" separate too,
+  // so names written the other system's way come out the same.
+  size_t dot = std::string::npos;
+  for (size_t at = 0; at < moduleFileName.size(); at += CharacterLength(moduleFileName, at)) {
+    const char c = moduleFileName[at];
+    if (c == '/' || c == '\\' || c == ':')
+      dot = std::string::npos;
+    else if (c == '.')
+      dot = at;
+  }
+  return moduleFileName.substr(0, dot) + ".ini";
+}
+
+std::string SettingsPath() {
+  return SettingsPathFor(ModuleFileName());
+}
+
+Settings LoadSaverSettings(const std::string& path) {
+  return LoadSettings(path, true);
+}
+
+Settings LoadDialogSettings(const std::string& path) {
+  return LoadSettings(path, false);
+}
+
+void SaveSettings(const std::string& path, const Settings& settings) {
+  IniFile file(path);
+  file.WriteInteger(kSection, "Number", settings.Number);
+  file.WriteInteger(kSection, "Length", settings.Length);
+  file.WriteInteger(kSection, "Delay", settings.Delay);
+  file.WriteInteger(kSection, "Thick", settings.Thick);
+  file.WriteBool(kSection, "AllDraw", settings.AllDraw);
+}
