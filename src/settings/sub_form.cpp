@@ -48,6 +48,8 @@ TSubForm::TSubForm(std::string settingsPath, QWidget* parent)
   connect(ui->btnOK, &QPushButton::clicked, this, &TSubForm::btnOKClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TSubForm::btnCancelClick);
   FormCreate();
+  // The tab order is a ring; the window opens at its start, the checked thickness.
+  ui->rgThick->setFocus();
 }
 
 TSubForm::~TSubForm() = default;
