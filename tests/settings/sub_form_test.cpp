@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +187,42 @@ TEST_F(Dialog, FontsFollowTheirBoxOrTheWindow) {
         << widget->objectName().toStdString() << ": "
         << QFontInfo(widget->font()).family().toStdString();
   }
+}
+
+// The hint pops up in the application's aqua hint window; the speed bar has none.
+TEST_F(Dialog, HintsPopUpInAqua) {
+  struct Case {
+    const char* bar;
+    const char* hint;  // nullptr: no hint window
+  };
+  const Case cases[] = {{"scrNumber", "16本"}, {"scrLength", "10節"}, {"scrDelay", nullptr}};
+  auto shownTip = []() -> QWidget* {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->inherits("QTipLabel") && widget->isVisible())
+        return widget;
+    }
+    return nullptr;
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar);
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip() == nullptr; }, 5000));
+    QScrollBar* bar = Bar(c.bar);
+    const QPoint at = bar->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &help);
+    QWidget* tip = shownTip();
+    if (!c.hint) {
+      EXPECT_EQ(tip, nullptr);
+      continue;
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.hint));
+    const QImage image = tip->grab().toImage();
+    EXPECT_EQ(image.pixel(3, 3) & RGB_MASK, qRgb(0, 0xFF, 0xFF) & RGB_MASK);
+  }
+  QToolTip::hideText();
 }
 
 // The radio group is one stop, at its checked button (the first when none is checked).
