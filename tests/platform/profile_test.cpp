@@ -1,0 +1,202 @@
+// Profile files: which line a key is read from, which bytes a write touches, and that a write
+// replaces the file whole or not at all.
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+using ProfileTest = TempDirTest;
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(ProfileTest, ReadsTheFirstMatchingKeyOfTheFirstMatchingSection) {
+  const std::string fixture =
+      "; Number=1 is a comment\n"
+      "Orphan=before any section\n"
+      "[Other]\n"
+      "Number=99\n"
+      "[ quorix ]\n"
+      "  NUMBER  =  7  \n"
+      "Length=\t12\t\n"
+      "length=13\n"
+      "a line that is neither\n"
+      "Delay=\n"
+      "Name=a=b\n"
+      "[Quorix]\n"
+      "Thick=3\n"
+      "[Last]\n"
+      "Key=the last line has no line break";
+  struct Case {
+    std::string section;
+    std::string key;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"Quorix", "Number", "7"},
+      {"QUORIX", "length", "12"},  // the first of two keys
+      {"Quorix", "Delay", ""},
+      {"Quorix", "Name", "a=b"},          // the first "=" splits
+      {"Quorix", "Thick", std::nullopt},  // only in a later section of the same name
+      {"Quorix", "Orphan", std::nullopt},
+      {"Quorix", "; Number", std::nullopt},
+      {"Other", "Number", "99"},
+      {" Other ", " Number ", "99"},
+      {"Last", "key", "the last line has no line break"},
+      {"Missing", "Number", std::nullopt},
+  };
+  for (const std::string lineBreak : {"\n", "\r\n"}) {
+    WriteBytes(Path("test.ini"), Replace(fixture, "\n", lineBreak));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.section + "/" + c.key + (lineBreak == "\n" ? " LF" : " CRLF"));
+      EXPECT_EQ(ReadProfileString(Path("test.ini"), c.section, c.key), c.expected);
+    }
+  }
+  EXPECT_EQ(ReadProfileString(Path("missing.ini"), "Quorix", "Number"), std::nullopt);
+}
+
+TEST_F(ProfileTest, WriteChangesOneLineOrAddsLinesAndKeepsEveryOtherByte) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;  // with Delay set to 30 in [Quorix]
+  } cases[] = {
+      {"new file", "", "[Quorix]\nDelay=30\n"},
+      {"replace", "[Quorix]\nNumber=1\nDelay=1\nThick=1\n",
+       "[Quorix]\nNumber=1\nDelay=30\nThick=1\n"},
+      {"names match loosely", "[ quorix ]\n  DELAY = 1 \n", "[ quorix ]\nDelay=30\n"},
+      {"new key after the section's last key",
+       "[Quorix]\nNumber=1\n\n; the other one\n[Other]\nA=1\n",
+       "[Quorix]\nNumber=1\nDelay=30\n\n; the other one\n[Other]\nA=1\n"},
+      {"section without keys", "[Quorix]\n[Other]\n", "[Quorix]\nDelay=30\n[Other]\n"},
+      {"new section at the end", "[Other]\nA=1\n", "[Other]\nA=1\n[Quorix]\nDelay=30\n"},
+      {"keys before any section are no one's", "Delay=1\n[Quorix]\n",
+       "Delay=1\n[Quorix]\nDelay=30\n"},
+      {"a commented key is no key", "[Quorix]\n;Delay=1\n", "[Quorix]\nDelay=30\n;Delay=1\n"},
+      {"first of duplicates", "[Quorix]\nDelay=1\nDelay=2\n[quorix]\nDelay=3\n",
+       "[Quorix]\nDelay=30\nDelay=2\n[quorix]\nDelay=3\n"},
+      {"no final break, replace", "[Quorix]\nDelay=1", "[Quorix]\nDelay=30"},
+      {"no final break, new key", "[Quorix]\nNumber=1", "[Quorix]\nNumber=1\nDelay=30\n"},
+      {"no final break, new section", "[Other]\nA=1", "[Other]\nA=1\n[Quorix]\nDelay=30\n"},
+      {"CRLF replace", "[Quorix]\r\nDelay=1\r\nThick=1\r\n", "[Quorix]\r\nDelay=30\r\nThick=1\r\n"},
+      {"CRLF new key", "[Quorix]\r\nNumber=1\r\n[Other]\r\n",
+       "[Quorix]\r\nNumber=1\r\nDelay=30\r\n[Other]\r\n"},
+      {"CRLF new section", "[Other]\r\nA=1", "[Other]\r\nA=1\r\n[Quorix]\r\nDelay=30\r\n"},
+      {"mixed breaks stay mixed", "[Quorix]\nA=1\r\nDelay=1\r\nB=2\n",
+       "[Quorix]\nA=1\r\nDelay=30\r\nB=2\n"},
+      {"Shift-JIS and invalid UTF-8",
+       "; \x83\x58\x83\x4c\x81\x5b\n[Quorix]\nName=\xff\xfe\x80\nDelay=1\n",
+       "; \x83\x58\x83\x4c\x81\x5b\n[Quorix]\nName=\xff\xfe\x80\nDelay=30\n"},
+      {"NUL bytes elsewhere", "[A]\nX=\0\0\n[Quorix]\n"s, "[A]\nX=\0\0\n[Quorix]\nDelay=30\n"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("test.ini"), c.before);
+    ASSERT_TRUE(WriteProfileString(Path("test.ini"), "Quorix", "Delay", "30"));
+    EXPECT_EQ(ReadBytes(Path("test.ini")), c.after);
+    EXPECT_EQ(ReadProfileString(Path("test.ini"), "Quorix", "Delay"), "30");
+  }
+}
+
+TEST_F(ProfileTest, WriteKeepsTheModeAndWritesThroughSymlinks) {
+  WriteBytes(Path("kept.ini"), "[Quorix]\n");
+  chmod(Path("kept.ini").c_str(), 0640);
+  ASSERT_TRUE(WriteProfileString(Path("kept.ini"), "Quorix", "Delay", "30"));
+  struct stat info {};
+  ASSERT_EQ(stat(Path("kept.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  const mode_t oldMask = umask(022);
+  ASSERT_TRUE(WriteProfileString(Path("new.ini"), "Quorix", "Delay", "30"));
+  umask(oldMask);
+  ASSERT_EQ(stat(Path("new.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+
+  // A relative link to a link to the file, and a dangling link whose target does not exist yet.
+  std::filesystem::create_directories(dir_ / "real");
+  WriteBytes(Path("real/target.ini"), "; mine\n");
+  std::filesystem::create_symlink("real/target.ini", dir_ / "hop.ini");
+  std::filesystem::create_symlink("hop.ini", dir_ / "link.ini");
+  std::filesystem::create_symlink("real/later.ini", dir_ / "dangling.ini");
+  for (const char* link : {"link.ini", "dangling.ini"}) {
+    SCOPED_TRACE(link);
+    ASSERT_TRUE(WriteProfileString(Path(link), "Quorix", "Delay", "30"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path(link)));
+    EXPECT_EQ(ReadProfileString(Path(link), "Quorix", "Delay"), "30");
+  }
+  EXPECT_EQ(ReadBytes(Path("real/target.ini")), "; mine\n[Quorix]\nDelay=30\n");
+  EXPECT_EQ(ReadBytes(Path("real/later.ini")), "[Quorix]\nDelay=30\n");
+  EXPECT_EQ(Names(dir_ / "real"), (std::set<std::string>{"target.ini", "later.ini"}));
+}
+
+TEST_F(ProfileTest, RefusedWriteLeavesEverythingAsItWas) {
+  WriteBytes(Path("afile"), "not a directory");
+  std::filesystem::create_directory(dir_ / "adir");
+  ASSERT_EQ(mkfifo(Path("fifo.ini").c_str(), 0644), 0);
+  std::filesystem::create_symlink("loop2.ini", dir_ / "loop1.ini");
+  std::filesystem::create_symlink("loop1.ini", dir_ / "loop2.ini");
+  const std::set<std::string> before = Names();
+
+  const std::string paths[] = {
+      Path("afile/quorix.ini"),              // the directory is a regular file
+      Path(std::string(300, 'q') + ".ini"),  // the name is too long
+      Path("missing/quorix.ini"),            // directories are not made
+      Path("adir"),                          // a directory in place of the file
+      Path("fifo.ini"),                      // something that is not a regular file
+      Path("loop1.ini"),                     // links that never end
+      "/proc/quorix.ini",                    // a file system that takes no new files
+      "",
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(WriteProfileString(path, "Quorix", "Delay", "30"));
+    EXPECT_EQ(ReadProfileString(path, "Quorix", "Delay"), std::nullopt);
+  }
+  EXPECT_EQ(Names(), before);
+  EXPECT_EQ(ReadBytes(Path("afile")), "not a directory");
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("fifo.ini")));
+}
+
+TEST_F(ProfileTest, WriteRefusedPartWayLeavesTheOldFile) {
+  const std::string old = "; settings\n[Quorix]\nDelay=1\n";
+  WriteBytes(Path("test.ini"), old);
+  const std::set<std::string> before = Names();
+  {
+    FileSizeLimit limit(old.size() + 1);  // the new text is longer by one byte too many
+    EXPECT_FALSE(WriteProfileString(Path("test.ini"), "Quorix", "Delay", "300"));
+  }
+  EXPECT_EQ(ReadBytes(Path("test.ini")), old);
+  EXPECT_EQ(Names(), before);
+}
+
+TEST(ProfileEntry, OnlyEntriesThatReadBackAreWritable) {
+  struct Case {
+    std::string section, key, value;
+    bool writable;
+  } cases[] = {
+      {"Quorix", "Delay", "30", true},    {"Quorix", " Delay ", "", true},
+      {"Quorix", "", "30", false},        {"Quorix", "   ", "30", false},
+      {"Quorix", "a=b", "30", false},     {"Quorix", "[Delay", "30", false},
+      {"Quorix", ";Delay", "30", false},  {"Quorix", "Delay", "3\n0", false},
+      {"Quorix", "De\rlay", "30", false}, {"Quo\nrix", "Delay", "30", false},
+      {"Quo]rix", "Delay", "30", false},  {"Quorix", "Delay", " 30", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section + "/" + c.key + "/" + c.value);
+    EXPECT_EQ(IsWritableProfileEntry(c.section, c.key, c.value), c.writable);
+  }
+}
+
+}  // namespace
