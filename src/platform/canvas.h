@@ -2,8 +2,8 @@
 //
 // LineTo paints from the current position up to, but not including, the end point, and the end
 // point becomes the current position. A zero-length line with a pen of width 0 or 1 paints
-// nothing. Width 0 means 1 pixel. Nothing is anti-aliased, so a black stroke over a coloured
-// one with the same width and direction erases it exactly.
+// nothing. Width 0 (or less) means 1 pixel. Nothing is anti-aliased, so a black stroke over a
+// coloured one with the same width and direction erases it exactly.
 #pragma once
 
 #include <cstdint>
@@ -17,4 +17,5 @@ class Canvas {
   virtual void LineTo(int x, int y) = 0;
 };
 
-// ImageCanvas (drawing into a QImage and keeping the dirty rectangle) is declared here too.
+// ImageCanvas (platform/image_canvas.h) is the one that draws into an image; it lives apart so
+// that users of this interface never see Qt.

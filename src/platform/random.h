@@ -9,7 +9,8 @@ class RandomSource {
   virtual int Random(int n) = 0;
 };
 
-// The program's generator: small, seeded, without modulo bias.
+// The program's generator: splitmix64, seeded, and uniform without modulo bias (draws that fall
+// in the short last stretch of the 64-bit range are drawn again).
 class Generator : public RandomSource {
  public:
   explicit Generator(uint64_t seed = 0) { Seed(seed); }
@@ -19,6 +20,8 @@ class Generator : public RandomSource {
   void Randomize();
 
  private:
+  uint64_t Next();
+
   uint64_t state_ = 0;
 };
 

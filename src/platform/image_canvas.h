@@ -1,0 +1,42 @@
+// A Canvas that draws into a QImage (32-bit RGB, black at first) and remembers which part of it
+// was painted, so that a window keeping the image on screen repaints only that part.
+//
+// Lines are rasterised here rather than by QPainter: a 1-pixel pen walks the Bresenham path from
+// the start point up to the end point, which it leaves out; a wider pen fills the pixels whose
+// centres lie in the rectangle of that width around the segment, from the start up to (not
+// including) the end, with flat ends. Both are exact and depend only on the segment and the
+// width, so restroking a segment in black erases it without a trace. Points outside the image
+// are clipped.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include "platform/canvas.h"
+
+class ImageCanvas : public Canvas {
+ public:
+  ImageCanvas(int width, int height);
+
+  void SetPenColor(uint32_t color) override;  // 0x00BBGGRR
+  void SetPenWidth(int width) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+
+  const QImage& Image() const { return image_; }
+
+  // The union of what was painted since the last call, each line's box padded by the pen width
+  // and the whole cut to the image; empty when nothing was painted. Starts afresh.
+  QRect TakeDirty();
+
+ private:
+  void ThinLine(int x1, int y1);
+  void WideLine(int x1, int y1);
+
+  QImage image_;
+  QRgb pen_ = 0xFF000000;
+  int penWidth_ = 1;
+  int x_ = 0;
+  int y_ = 0;
+  QRect dirty_;
+};
