@@ -122,6 +122,12 @@ std::string_view LineBreakOf(std::string_view text) {
   return "\n";
 }
 
+// What ends a last line that has no "\n": after a lone "\r" only "\n", so that the "\r" becomes
+// part of the break and not of the line's value.
+std::string_view Completion(std::string_view text, std::string_view lineBreak) {
+  return !text.empty() && text.back() == '\r' ? "\n" : lineBreak;
+}
+
 // ---- files
 
 class FileDescriptor {
@@ -274,13 +280,13 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   } else if (place.sectionFound) {
     result.append(text.substr(0, place.lastEntryEnd));
     if (!place.lastEntryBroken)
-      result.append(lineBreak);
+      result.append(Completion(result, lineBreak));
     result.append(entry).append(lineBreak);
     result.append(text.substr(place.lastEntryEnd));
   } else {
     result.append(text);
     if (!text.empty() && text.back() != '\n')
-      result.append(lineBreak);
+      result.append(Completion(result, lineBreak));
     result.append("[").append(section).append("]").append(lineBreak);
     result.append(entry).append(lineBreak);
   }
