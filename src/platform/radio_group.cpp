@@ -85,7 +85,7 @@ void TRadioGroup::UpdateTabStop() {
   for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
     const bool stop = i == std::max(checked, 0);
     buttons_[i]->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
-    // Focusing the group, and a tab order that names it, mean its tab-stop button.
+    // Focusing the group, or naming it in a tab order, means its tab-stop button.
     if (stop)
       setFocusProxy(buttons_[i]);
   }
