@@ -1,9 +1,11 @@
 // Small X11 helper for the end-to-end tests, doing what a window manager or a host would:
 //   xtool close WINDOW       ask a window to close (WM_DELETE_WINDOW), as a title bar's X does
 //   xtool window W H NAME    create and map a window, print its id, live until killed
+//   xtool cursor             print "hidden" when the pointer's cursor image is blank, else "shown"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,27 @@ int CreateWindow(Display* display, int width, int height, const char* name) {
   }
 }
 
+// What the screen shows at the pointer: a cursor whose every pixel is transparent is hidden.
+int CursorShown(Display* display) {
+  int eventBase = 0;
+  int errorBase = 0;
+  if (!XFixesQueryExtension(display, &eventBase, &errorBase)) {
+    std::fprintf(stderr, "xtool: no XFixes\n");
+    return 2;
+  }
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image)
+    return 2;
+  bool blank = true;
+  for (int i = 0; i < int(image->width) * int(image->height); ++i) {
+    if ((image->pixels[i] >> 24) & 0xFF)
+      blank = false;
+  }
+  XFree(image);
+  std::printf("%s\n", blank ? "hidden" : "shown");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +79,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "window") == 0) {
     return CreateWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
   }
-  std::fprintf(stderr, "usage: xtool close WINDOW | xtool window W H NAME\n");
+  if (argc == 2 && std::strcmp(argv[1], "cursor") == 0)
+    return CursorShown(display);
+  std::fprintf(stderr, "usage: xtool close WINDOW | xtool window W H NAME | xtool cursor\n");
   return 2;
 }
