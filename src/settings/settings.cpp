@@ -46,7 +46,7 @@ Settings LoadSettings(const std::string& path, bool withAllDraw) {
 
 std::string SettingsPathFor(const std::string& moduleFileName) {
   // The extension starts at the last dot after the last separator; "\" and ":" separate too,
-  // so names written the other system's way come out the same.
+  // so Windows-style names come out right as well.
   size_t dot = std::string::npos;
   for (size_t at = 0; at < moduleFileName.size(); at += CharacterLength(moduleFileName, at)) {
     const char c = moduleFileName[at];
