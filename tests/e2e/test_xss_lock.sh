@@ -110,7 +110,8 @@ grep -q "exited with code 3" "$WORK/host.log" || fail "unexpected report: $(cat 
 stop_host
 pass "xss-lock reports a locker's failing exit code"
 
-# The real thing: `xss-lock -- quorix /s`, found on the PATH as a user's would be.
+# The real thing: `xss-lock -- quorix /s`, found on the PATH as a user's would be. The failed
+# locker left the server's saver on; an input turns it off, so the idle period starts afresh.
 xdotool mousemove 10 10
 export PATH=$WORK/bin:$PATH
 start_host quorix /s
@@ -126,7 +127,7 @@ pass "a mouse movement ends the saver"
 # runs, the first one's exit is in the log.
 wait_until 20 has_new_saver "$first" || fail "no saver after the next idle time: $(cat "$WORK/host.log")"
 second=$(locker_pid)
-abnormal_exits && fail "the saver ended by the mouse did not exit with 0"
+abnormal_exits && fail "the saver ended by the mouse did not exit with 0: $(cat "$WORK/host.log")"
 pass "the saver ended by the mouse exited with 0, and the next idle period starts it again"
 
 # An unlock of the session makes xss-lock end its locker with SIGTERM.
@@ -136,5 +137,5 @@ dbus-send --bus="$DBUS_SYSTEM_BUS_ADDRESS" --print-reply --dest=org.freedesktop.
 wait_until 10 gone "$second" || fail "the saver did not end on unlock"
 wait_until 10 unlocked_more_than "$before" || fail "xss-lock did not see the saver end"
 stop_host
-abnormal_exits && fail "the saver ended by xss-lock's SIGTERM did not exit with 0"
+abnormal_exits && fail "the saver ended by SIGTERM did not exit with 0: $(cat "$WORK/host.log")"
 pass "an unlock (SIGTERM from xss-lock) ends the saver with 0"
