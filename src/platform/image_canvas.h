@@ -1,12 +1,14 @@
 // A Canvas that draws into a QImage (32-bit RGB, black at first) and remembers which part of it
 // was painted, so that a window keeping the image on screen repaints only that part.
 //
-// Lines are rasterised here rather than by QPainter: a 1-pixel pen walks the Bresenham path from
+// Lines are rasterised here rather than by QPainter, whose wide lines cost over a microsecond
+// each, too slow for thirty whole trails a frame: a 1-pixel pen walks the Bresenham path from
 // the start point up to the end point, which it leaves out; a wider pen fills the pixels whose
 // centres lie in the rectangle of that width around the segment, from the start up to (not
 // including) the end, with flat ends. Both are exact and depend only on the segment and the
 // width, so restroking a segment in black erases it without a trace. Points outside the image
-// are clipped.
+// are clipped. Coordinates and pen widths are 16-bit, as the field's are: larger values are held
+// at the 16-bit limits.
 #pragma once
 
 #include <QImage>
