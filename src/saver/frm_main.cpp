@@ -5,11 +5,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/cursor.h"
@@ -24,6 +27,7 @@
 #include <time.h>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/clock.h"
 #endif
@@ -32,6 +36,50 @@ Settings SaverSettings{0, 0, 0, 0, false};
 TPoint MouseOrigin{0, 0};
 uint32_t LastTick = 0;
 TfrmMain* frmMain = nullptr;
+
+// Passes the strokes on to the image and keeps the box of each one: the streaks are short
+// segments spread over the whole screen, so their union is a few small rectangles while their
+// bounding rectangle is most of the screen, and every pixel repainted costs a copy here and
+// another in the display server.
+class StrokeRegion : public Canvas {
+ public:
+  explicit StrokeRegion(ImageCanvas& image) : image_(image) {}
+
+  void SetPenColor(uint32_t color) override { image_.SetPenColor(color); }
+  void SetPenWidth(int width) override {
+    width_ = width;
+    image_.SetPenWidth(width);
+  }
+  void MoveTo(int x, int y) override {
+    x_ = x;
+    y_ = y;
+    image_.MoveTo(x, y);
+  }
+  void LineTo(int x, int y) override {
+    image_.LineTo(x, y);
+    // The image pads each stroke's box by the pen width as well; one more pixel is for rounding.
+    const int pad = std::max(width_, 1) + 1;
+    const QRect box =
+        QRect(QPoint(std::min(x_, x), std::min(y_, y)), QPoint(std::max(x_, x), std::max(y_, y)))
+            .adjusted(-pad, -pad, pad, pad);
+    region_ += box & image_.Image().rect();
+    x_ = x;
+    y_ = y;
+  }
+
+  // What was stroked since the last call, in image pixels.
+  QRegion Take() {
+    image_.TakeDirty();
+    return std::exchange(region_, QRegion());
+  }
+
+ private:
+  ImageCanvas& image_;
+  int width_ = 1;
+  int x_ = 0;
+  int y_ = 0;
+  QRegion region_;
+};
 
 namespace {
 
@@ -93,6 +141,7 @@ void TfrmMain::FormCreate(const std::string& settingsPath) {
   const ScreenExtent screen = ScreenSize();
   fieldSize_ = {screen.Width, screen.Height};
   canvas_ = std::make_unique<ImageCanvas>(screen.Width, screen.Height);
+  strokes_ = std::make_unique<StrokeRegion>(*canvas_);
   InitializeField(fieldSettings_.Number, ProgramRandom(), fieldSize_);
 
   waitHooks_ = EventQueueHooks([this] { return closed_; });
@@ -117,13 +166,19 @@ void TfrmMain::Effect(bool& done) {
 #endif
   if (!inputTaken_)
     TakeInput();
-  StepField(fieldSettings_, *canvas_, ProgramRandom(), fieldSize_);
-  const QRect dirty = canvas_->TakeDirty();
-  if (!dirty.isEmpty()) {
-    const qreal ratio = devicePixelRatioF();
-    update(
-        QRectF(dirty.x() / ratio, dirty.y() / ratio, dirty.width() / ratio, dirty.height() / ratio)
-            .toAlignedRect());
+  StepField(fieldSettings_, *strokes_, ProgramRandom(), fieldSize_);
+  const QRegion dirty = strokes_->Take();
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == 1.0) {
+    update(dirty);
+  } else {
+    QRegion logical;
+    for (const QRect& rect : dirty) {
+      logical +=
+          QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio)
+              .toAlignedRect();
+    }
+    update(logical);
   }
   WaitForFrame(LastTick, SaverSettings.Delay, waitHooks_);
   done = false;

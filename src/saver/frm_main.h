@@ -17,6 +17,7 @@ namespace Ui {
 class frmMain;
 }
 class ImageCanvas;
+class StrokeRegion;
 class QFile;
 
 // Shared by the handlers: the settings loaded at creation, the first mouse position seen and the
@@ -62,6 +63,7 @@ class TfrmMain : public QWidget {
   FieldSettings fieldSettings_{};
   FieldSize fieldSize_{};
   std::unique_ptr<ImageCanvas> canvas_;
+  std::unique_ptr<StrokeRegion> strokes_;
   FrameWaitHooks waitHooks_;
 #if QUORIX_FRAME_LOG
   std::unique_ptr<QFile> frameLog_;

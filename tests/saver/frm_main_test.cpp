@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <QWindow>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +98,54 @@ TEST_F(SaverWindow, FramesDrawUntilTheClose) {
   form.Effect(done);
   EXPECT_TRUE(done);
   EXPECT_EQ(form.grab().toImage(), before);
+}
+
+// The window repaints only what a frame stroked, so every pixel a frame changes must lie in
+// what it repainted; a thick pen is where a box drawn too tight would leave stale pixels.
+TEST_F(SaverWindow, RepaintsCoverEveryPixelAFrameChanges) {
+  TfrmMain& form = Open("Thick=3\nLength=4\n");
+  QRegion painted;
+  bool grabbing = false;
+  struct PaintRecorder : QObject {
+    std::function<void(const QRegion&)> record;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint)
+        record(static_cast<QPaintEvent*>(event)->region());
+      return false;
+    }
+  } recorder;
+  recorder.record = [&](const QRegion& region) {
+    if (!grabbing)
+      painted += region;
+  };
+  form.installEventFilter(&recorder);
+  auto grab = [&] {
+    grabbing = true;
+    QImage image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    grabbing = false;
+    return image;
+  };
+
+  QImage before = grab();
+  int changed = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    painted = QRegion();
+    bool done = true;
+    form.Effect(done);
+    QCoreApplication::processEvents();
+    const QImage after = grab();
+    for (int y = 0; y < after.height(); ++y) {
+      for (int x = 0; x < after.width(); ++x) {
+        if (after.pixel(x, y) == before.pixel(x, y))
+          continue;
+        ++changed;
+        ASSERT_TRUE(painted.contains(QPoint(x, y)))
+            << "frame " << frame << " changed (" << x << ", " << y << ") without repainting it";
+      }
+    }
+    before = after;
+  }
+  EXPECT_GT(changed, 0);
 }
 
 // Straight to the window: Qt itself drops a move to where the pointer already is, and the rule
