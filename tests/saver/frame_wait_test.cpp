@@ -133,10 +133,14 @@ TEST(FrameWait, RealQueueWakesForTheEventThatEndsIt) {
   EXPECT_TRUE(ending);
 }
 
+// The real sleep in the event queue, on the real clock, still ends only past the deadline. (Not
+// the application's terminating state: a test that ran the loop before leaves it set.)
 TEST(FrameWait, RealQueueWaitsPastTheDeadline) {
+  FrameWaitHooks hooks = EventQueueHooks();
+  hooks.Terminating = [] { return false; };
   uint32_t lastTick = TickCount();
   const uint32_t deadline = lastTick + 25;
-  WaitForFrame(lastTick, 25, EventQueueHooks());
+  WaitForFrame(lastTick, 25, hooks);
   EXPECT_GT(static_cast<int32_t>(lastTick - deadline), 0);
 }
 
