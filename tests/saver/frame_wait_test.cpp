@@ -127,9 +127,10 @@ TEST(FrameWait, StopsAtOnceWhenTerminating) {
 TEST(FrameWait, RealQueueWakesForTheEventThatEndsIt) {
   bool ending = false;
   QTimer::singleShot(20, [&] { ending = true; });
+  FrameWaitHooks hooks = EventQueueHooks();
+  hooks.Terminating = [&] { return ending; };
   uint32_t lastTick = 0;
-  WaitForFrame(lastTick, std::numeric_limits<int32_t>::max(),
-               EventQueueHooks([&] { return ending; }));
+  WaitForFrame(lastTick, std::numeric_limits<int32_t>::max(), hooks);
   EXPECT_TRUE(ending);
 }
 
