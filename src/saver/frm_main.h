@@ -11,13 +11,13 @@
 
 #include "saver/frame_wait.h"
 #include "saver/streaks.h"
+#include "saver/stroke_region.h"
 #include "settings/settings.h"
 
 namespace Ui {
 class frmMain;
 }
 class ImageCanvas;
-class StrokeRegion;
 class QFile;
 
 // Shared by the handlers: the settings loaded at creation, the first mouse position seen and the

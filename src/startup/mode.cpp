@@ -13,15 +13,32 @@ std::string JoinArguments(int argc, char** argv) {
   return line;
 }
 
-std::string FirstArgument(const std::string& commandLine) {
+namespace {
+
+// The argument that starts at or after `from`; `from` moves past it.
+std::string NextArgument(const std::string& commandLine, size_t& from) {
   auto isSeparator = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  size_t begin = 0;
+  size_t begin = from;
   while (begin < commandLine.size() && isSeparator(commandLine[begin]))
     ++begin;
   size_t end = begin;
   while (end < commandLine.size() && !isSeparator(commandLine[end]))
     ++end;
+  from = end;
   return commandLine.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string FirstArgument(const std::string& commandLine) {
+  size_t from = 0;
+  return NextArgument(commandLine, from);
+}
+
+std::string SecondArgument(const std::string& commandLine) {
+  size_t from = 0;
+  NextArgument(commandLine, from);
+  return NextArgument(commandLine, from);
 }
 
 bool IsSaverSwitch(const std::string& argument) {
@@ -34,5 +51,12 @@ bool IsSaverSwitch(const std::string& argument) {
 }
 
 StartMode ChooseMode(const std::string& commandLine) {
-  return IsSaverSwitch(FirstArgument(commandLine)) ? StartMode::Saver : StartMode::Dialog;
+  const std::string first = FirstArgument(commandLine);
+  if (IsSaverSwitch(first))
+    return StartMode::Saver;
+  if (first == "-root" || first == "--root")
+    return StartMode::Root;
+  if (first == "-window-id" || first == "--window-id")
+    return StartMode::WindowId;
+  return StartMode::Dialog;
 }

@@ -167,9 +167,11 @@ TEST_F(Dialog, FontsFollowTheirBoxOrTheWindow) {
   };
   const char* gothic = "ＭＳ ゴシック";
   const Case cases[] = {
-      {"GroupBox1", gothic, 12}, {"Label3", gothic, 12},      {"Label6", gothic, 12},
-      {"GroupBox3", gothic, 12}, {"rgThick", gothic, 12},     {"btnNormal", gothic, 12},
-      {"btnOK", "System", 13},   {"btnCancel", "System", 13}, {"Label7", gothic, 15, true},
+      {"GroupBox1", gothic, 12, false}, {"Label3", gothic, 12, false},
+      {"Label6", gothic, 12, false},    {"GroupBox3", gothic, 12, false},
+      {"rgThick", gothic, 12, false},   {"btnNormal", gothic, 12, false},
+      {"btnOK", "System", 13, false},   {"btnCancel", "System", 13, false},
+      {"Label7", gothic, 15, true},
   };
   Open();
   for (const Case& c : cases) {

@@ -24,6 +24,14 @@ TEST(ModeChoice, FirstArgumentDecidesTheWindow) {
       {"--help", "--help", StartMode::Dialog},
       {"\"/s\"", "\"/s\"", StartMode::Dialog},  // no quoting
       {"   ", "", StartMode::Dialog},
+      {"-root", "-root", StartMode::Root},
+      {"--root", "--root", StartMode::Root},
+      {"-window-id 0x400001", "-window-id", StartMode::WindowId},
+      {"--window-id 12", "--window-id", StartMode::WindowId},
+      {"-Root", "-Root", StartMode::Dialog},
+      {"---root", "---root", StartMode::Dialog},
+      {"-window-id=12", "-window-id=12", StartMode::Dialog},
+      {"/s -root", "/s", StartMode::Saver},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -41,4 +49,21 @@ TEST(ModeChoice, CommandLineIsArgvJoinedByBlanks) {
   char* argv2[] = {prog, one, nullptr};
   EXPECT_EQ(ChooseMode(JoinArguments(2, argv2)), StartMode::Saver);
   EXPECT_EQ(JoinArguments(1, argv), "");
+}
+
+TEST(ModeChoice, SecondArgumentFollowsTheSameRule) {
+  struct Case {
+    const char* commandLine;
+    const char* second;
+  } cases[] = {
+      {"-window-id 0x400001", "0x400001"},
+      {"  -window-id\t\t12  ", "12"},
+      {"-window-id", ""},
+      {"", ""},
+      {"a b c", "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    EXPECT_EQ(SecondArgument(c.commandLine), c.second);
+  }
 }
