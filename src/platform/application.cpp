@@ -95,7 +95,8 @@ void Application::ProcessMessages() {
 void Application::Run(QWidget* mainForm) {
   mainForm_ = mainForm;
   terminated_ = false;
-  mainForm->show();
+  if (mainForm)
+    mainForm->show();
   while (!terminated_) {
     ProcessMessages();
     if (terminated_)

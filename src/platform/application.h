@@ -46,7 +46,8 @@ class Application : public QApplication {
   void SetOnIdle(IdleHandler handler) { onIdle_ = std::move(handler); }
 
   void ProcessMessages();
-  // Shows `mainForm`, loops until terminating; closing it ends the loop.
+  // Shows `mainForm`, loops until terminating; closing it ends the loop. Without a main form
+  // (drawing into another program's window) only a quit request or a signal ends it.
   void Run(QWidget* mainForm);
   // Posts a quit request; the loop notices it the next time it dispatches events.
   void Terminate();

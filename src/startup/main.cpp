@@ -1,10 +1,12 @@
 // The program's entry: one copy per user, then the saver or the settings dialog, chosen by the
 // first argument, as the only window until it closes.
+#include <cstdio>
 #include <memory>
 
 #include "platform/application.h"
 #include "platform/instance.h"
 #include "saver/frm_main.h"
+#include "saver/root_saver.h"
 #include "settings/sub_form.h"
 #include "startup/mode.h"
 
@@ -14,6 +16,37 @@ __attribute__((section(".quorix_ident"), used)) static const char kModuleName[] 
 __attribute__((section(".quorix_ident"), used)) static const char kModuleDescription[] =
     "SCRNSAVE: Quorix ";
 
+namespace {
+
+// xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
+int RunInForeignWindow(const std::string& commandLine) {
+  unsigned long window = 0;
+  if (ChooseMode(commandLine) == StartMode::Root) {
+    if (!RootTargetWindow(window)) {
+      std::fprintf(stderr, "quorix: XSCREENSAVER_WINDOW is not a window id\n");
+      return 1;
+    }
+  } else {
+    const std::string id = SecondArgument(commandLine);
+    const auto parsed = ParseWindowId(id);
+    if (!parsed || *parsed == 0) {
+      std::fprintf(stderr, "quorix: bad window id \"%s\"\n", id.c_str());
+      return 1;
+    }
+    window = *parsed;
+  }
+  std::string error;
+  auto saver = TRootSaver::Create(window, SettingsPath(), error);
+  if (!saver) {
+    std::fprintf(stderr, "quorix: %s\n", error.c_str());
+    return 1;
+  }
+  App()->Run(nullptr);
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string commandLine = JoinArguments(argc, argv);
   Application app(argc, argv);
@@ -22,16 +55,24 @@ int main(int argc, char** argv) {
     return 0;
 
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
-  if (ChooseMode(commandLine) == StartMode::Saver) {
-    auto form = std::make_unique<TfrmMain>();
-    frmMain = form.get();
-    app.Run(form.get());
-    frmMain = nullptr;
-  } else {
-    auto form = std::make_unique<TSubForm>();
-    SubForm = form.get();
-    app.Run(form.get());
-    SubForm = nullptr;
+  switch (ChooseMode(commandLine)) {
+    case StartMode::Saver: {
+      auto form = std::make_unique<TfrmMain>();
+      frmMain = form.get();
+      app.Run(form.get());
+      frmMain = nullptr;
+      return 0;
+    }
+    case StartMode::Dialog: {
+      auto form = std::make_unique<TSubForm>();
+      SubForm = form.get();
+      app.Run(form.get());
+      SubForm = nullptr;
+      return 0;
+    }
+    case StartMode::Root:
+    case StartMode::WindowId:
+      return RunInForeignWindow(commandLine);
   }
   return 0;
 }

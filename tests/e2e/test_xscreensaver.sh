@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# xscreensaver's ways of starting a hack: -window-id ID and -root with $XSCREENSAVER_WINDOW draw
+# into the host's window (no window of our own, no cursor change), follow its size, and end with
+# 0 on SIGTERM; a bad id is a one-line error and exit code 1.
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+
+cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
+mapped_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+
+# colours_in ID [GEOMETRY]: the distinct colours of the window (or of a part of it).
+colours_in() {
+  import -window "$1" ${2:+-crop "$2"} "$WORK/host.png" 2>/dev/null &&
+    convert "$WORK/host.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+}
+has_streaks() { colours_in "$@" | grep -qvE '^#(000000|FFFFFF)$'; }
+ALLOWED="#000000 #00FFFF #0000FF #FF00FF #808080 #008000 #00FF00 #FF0000 #FFFF00"
+
+"$XTOOL" window 640 480 host >"$WORK/host.id" &
+PIDS+=($!)
+wait_until 10 grep -q 0x "$WORK/host.id" || fail "no host window"
+host=$(head -n 1 "$WORK/host.id")
+xdotool mousemove 100 100
+wait_until 10 cursor_is shown || fail "no cursor on the bare display"
+before=$(mapped_windows)
+
+start_quorix -window-id "$host"
+wait_until 20 has_streaks "$host" || fail "no streaks in the host's window: $(cat "$WORK/quorix.out")"
+for c in $(colours_in "$host"); do
+  grep -qw -- "$c" <<<"$ALLOWED" || fail "colour $c in the host's window"
+done
+pass "-window-id draws streaks in the eight colours into the host's window"
+[ "$(mapped_windows)" = "$before" ] || fail "a window of our own was mapped"
+cursor_is shown || fail "the cursor was hidden"
+xdotool mousemove 300 300
+running "$QPID" || fail "a mouse movement ended it: the host owns the input"
+pass "no window of our own, the cursor left alone, input is the host's"
+
+# A bigger host window: the streaks reach the new part.
+xdotool windowsize "$host" 1200 900
+wait_until 20 has_streaks "$host" 560x420+640+480 || fail "no streaks in the enlarged part"
+pass "follows the host window's new size"
+
+kill -TERM "$QPID"
+wait_exit "$QPID" 5
+[ "$CODE" = 0 ] || fail "SIGTERM ended it with $CODE"
+pass "SIGTERM ends it with 0"
+
+# -root, with the window in $XSCREENSAVER_WINDOW as xscreensaver sets it (decimal here).
+xdotool windowsize "$host" 320 240
+XSCREENSAVER_WINDOW=$((host)) start_quorix -root
+wait_until 20 has_streaks "$host" || fail "-root drew nothing into \$XSCREENSAVER_WINDOW"
+kill -INT "$QPID"
+wait_exit "$QPID" 5
+[ "$CODE" = 0 ] || fail "SIGINT ended it with $CODE"
+pass "-root draws into \$XSCREENSAVER_WINDOW; SIGINT ends it with 0"
+
+# Bad ids: one line on stderr, exit code 1.
+for args in "-window-id 0x7ffffff0" "--window-id nonsense" "-window-id" "-window-id -5"; do
+  # shellcheck disable=SC2086
+  "$QUORIX" $args >"$WORK/out" 2>"$WORK/err"
+  code=$?
+  [ "$code" = 1 ] || fail "'$args' ended with $code"
+  [ "$(wc -l <"$WORK/err")" = 1 ] || fail "'$args' printed: $(cat "$WORK/err")"
+done
+XSCREENSAVER_WINDOW=junk "$QUORIX" --root 2>"$WORK/err"
+code=$?
+[ "$code" = 1 ] && [ "$(wc -l <"$WORK/err")" = 1 ] || fail "bad XSCREENSAVER_WINDOW: $code $(cat "$WORK/err")"
+pass "bad or unknown ids: one line and exit code 1"
