@@ -79,6 +79,7 @@ TfrmMain::TfrmMain(const std::string& settingsPath, QWidget* parent)
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     setGeometry(screen->geometry());
   setWindowState(Qt::WindowFullScreen);
+  CoverOtherScreens();
   FormCreate(settingsPath);
 }
 
@@ -196,7 +197,32 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   if (!closed_)
     FormClose();
   closed_ = true;
+  for (auto& blackout : blackouts_)
+    blackout->hide();
   event->accept();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  for (auto& blackout : blackouts_)
+    blackout->show();
+}
+
+// The streaks run on the primary screen; every other screen gets a black window whose input
+// counts as ours.
+void TfrmMain::CoverOtherScreens() {
+  const SaverInput input{
+      [this] { FormKeyDown(); },
+      [this] { FormClick(); },
+      [this](QPointF global) {
+        const QPoint p = DevicePoint(mapFromGlobal(global));
+        FormMouseMove(p.x(), p.y());
+      },
+  };
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen != QGuiApplication::primaryScreen())
+      blackouts_.push_back(std::make_unique<TBlackout>(screen, input));
+  }
 }
 
 QPoint TfrmMain::DevicePoint(QPointF logical) const {

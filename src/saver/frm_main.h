@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "saver/blackout.h"
 #include "saver/frame_wait.h"
 #include "saver/streaks.h"
 #include "saver/stroke_region.h"
@@ -44,6 +46,7 @@ class TfrmMain : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FormCreate(const std::string& settingsPath);
@@ -53,6 +56,7 @@ class TfrmMain : public QWidget {
   void FormClose();
 
   void CloseOnce();
+  void CoverOtherScreens();
   void TakeInput();
   QPoint DevicePoint(QPointF logical) const;
 
@@ -65,6 +69,7 @@ class TfrmMain : public QWidget {
   std::unique_ptr<ImageCanvas> canvas_;
   std::unique_ptr<StrokeRegion> strokes_;
   FrameWaitHooks waitHooks_;
+  std::vector<std::unique_ptr<TBlackout>> blackouts_;
 #if QUORIX_FRAME_LOG
   std::unique_ptr<QFile> frameLog_;
 #endif
