@@ -18,6 +18,16 @@ __attribute__((section(".quorix_ident"), used)) static const char kModuleDescrip
 
 namespace {
 
+// Creates the one window, runs the loop until it closes; the global reference lives as long.
+template <typename Form>
+int RunMainForm(Form*& instance) {
+  auto form = std::make_unique<Form>();
+  instance = form.get();
+  App()->Run(form.get());
+  instance = nullptr;
+  return 0;
+}
+
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
 int RunInForeignWindow(const std::string& commandLine) {
   unsigned long window = 0;
@@ -56,20 +66,10 @@ int main(int argc, char** argv) {
 
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
   switch (ChooseMode(commandLine)) {
-    case StartMode::Saver: {
-      auto form = std::make_unique<TfrmMain>();
-      frmMain = form.get();
-      app.Run(form.get());
-      frmMain = nullptr;
-      return 0;
-    }
-    case StartMode::Dialog: {
-      auto form = std::make_unique<TSubForm>();
-      SubForm = form.get();
-      app.Run(form.get());
-      SubForm = nullptr;
-      return 0;
-    }
+    case StartMode::Saver:
+      return RunMainForm(frmMain);
+    case StartMode::Dialog:
+      return RunMainForm(SubForm);
     case StartMode::Root:
     case StartMode::WindowId:
       return RunInForeignWindow(commandLine);
