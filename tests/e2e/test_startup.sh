@@ -9,6 +9,9 @@ start_quorix
 dialog=$QPID
 wait_until 20 has_window "スクリーンセーバーの設定" || fail "no dialog window"
 pass "no argument shows the dialog"
+icon=$(xprop -id "$(window_named "スクリーンセーバーの設定")" _NET_WM_ICON | head -c 200)
+grep -q 'Icon (32 x 32)' <<<"$icon" || fail "the dialog has no 32x32 icon: $icon"
+pass "the dialog carries the program's icon"
 "$QUORIX" /s &
 second=$!
 PIDS+=("$second")
@@ -27,6 +30,7 @@ start_quorix /s
 saver=$QPID
 wait_until 20 has_window frmMain || fail "no saver window"
 pass "/s shows the saver"
+xprop -id "$(window_named frmMain)" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the saver has no icon"
 "$QUORIX" &
 second=$!
 PIDS+=("$second")
