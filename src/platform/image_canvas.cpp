@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -72,6 +73,12 @@ QImage AllocateImage(int width, int height) {
 }  // namespace
 
 ImageCanvas::ImageCanvas(int width, int height) : image_(AllocateImage(width, height)) {
+  image_.fill(0xFF000000);
+}
+
+ImageCanvas::ImageCanvas(QImage image) : image_(std::move(image)) {
+  if (image_.format() != QImage::Format_RGB32)
+    image_ = image_.convertToFormat(QImage::Format_RGB32);
   image_.fill(0xFF000000);
 }
 

@@ -19,6 +19,9 @@
 class ImageCanvas : public Canvas {
  public:
   ImageCanvas(int width, int height);
+  // Draws into `image` (Format_RGB32) and paints it black first: for a picture whose memory
+  // someone else provides, such as the display's shared memory.
+  explicit ImageCanvas(QImage image);
 
   void SetPenColor(uint32_t color) override;  // 0x00BBGGRR
   void SetPenWidth(int width) override;

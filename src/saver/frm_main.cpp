@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/cursor.h"
+#include "platform/foreign_window.h"
 #include "platform/image_canvas.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -98,7 +100,9 @@ void TfrmMain::FormCreate(const std::string& settingsPath) {
 
   const ScreenExtent screen = ScreenSize();
   fieldSize_ = {screen.Width, screen.Height};
-  canvas_ = std::make_unique<ImageCanvas>(screen.Width, screen.Height);
+  OpenPresenter(QSize(screen.Width, screen.Height));
+  if (!canvas_)
+    canvas_ = std::make_unique<ImageCanvas>(screen.Width, screen.Height);
   strokes_ = std::make_unique<StrokeRegion>(*canvas_);
   InitializeField(fieldSettings_.Number, ProgramRandom(), fieldSize_);
 
@@ -125,16 +129,19 @@ void TfrmMain::Effect(bool& done) {
   if (!inputTaken_)
     TakeInput();
   StepField(fieldSettings_, *strokes_, ProgramRandom(), fieldSize_);
-  const QRegion dirty = strokes_->Take();
-  const qreal ratio = devicePixelRatioF();
-  if (ratio == 1.0) {
-    update(dirty);
+  std::vector<QRect> dirty = strokes_->Take();
+  if (presenter_) {
+    dirty.insert(dirty.end(), repainted_.begin(), repainted_.end());
+    repainted_.clear();
+    presenter_->Put(canvas_->Image(), dirty);
   } else {
+    const qreal ratio = devicePixelRatioF();
     QRegion logical;
     for (const QRect& rect : dirty) {
-      logical +=
-          QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio)
-              .toAlignedRect();
+      logical += ratio == 1.0 ? rect
+                              : QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio,
+                                       rect.height() / ratio)
+                                    .toAlignedRect();
     }
     update(logical);
   }
@@ -175,7 +182,29 @@ void TfrmMain::paintEvent(QPaintEvent* event) {
     const QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
                         rect.height() * ratio);
     painter.drawImage(QRectF(rect), image, source);
+    // Qt shows this through its own connection, which may reach the server after a newer
+    // frame sent through ours; the next frame sends it again, so the screen ends as the image.
+    if (presenter_)
+      repainted_.push_back(source.toAlignedRect());
   }
+}
+
+// Frames go straight from the image to the window through a connection of our own when the
+// display can read the image from shared memory; otherwise through Qt's repaints. Only an X
+// display offers that; any other platform's window ids mean nothing there.
+void TfrmMain::OpenPresenter(QSize size) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return;
+  std::string error;
+  presenter_ = ForeignWindow::Open(winId(), error);
+  if (!presenter_)
+    return;
+  QImage shared = presenter_->SharedImage(size);
+  if (shared.isNull()) {
+    presenter_.reset();
+    return;
+  }
+  canvas_ = std::make_unique<ImageCanvas>(std::move(shared));
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent* /*event*/) {

@@ -19,6 +19,7 @@
 namespace Ui {
 class frmMain;
 }
+class ForeignWindow;
 class ImageCanvas;
 class QFile;
 
@@ -58,6 +59,7 @@ class TfrmMain : public QWidget {
   void CloseOnce();
   void CoverOtherScreens();
   void TakeInput();
+  void OpenPresenter(QSize size);
   QPoint DevicePoint(QPointF logical) const;
 
   std::unique_ptr<Ui::frmMain> ui;
@@ -68,6 +70,8 @@ class TfrmMain : public QWidget {
   FieldSize fieldSize_{};
   std::unique_ptr<ImageCanvas> canvas_;
   std::unique_ptr<StrokeRegion> strokes_;
+  std::unique_ptr<ForeignWindow> presenter_;
+  std::vector<QRect> repainted_;
   FrameWaitHooks waitHooks_;
   std::vector<std::unique_ptr<TBlackout>> blackouts_;
 #if QUORIX_FRAME_LOG

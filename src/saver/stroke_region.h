@@ -2,14 +2,15 @@
 // the image to repaint only what changed.
 #pragma once
 
-#include <QRegion>
+#include <QRect>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/image_canvas.h"
 
 // Passes the strokes on to the image and keeps the box of each one: the streaks are short
-// segments spread over the whole screen, so their union is a few small rectangles while their
+// segments spread over the whole screen, so their boxes are a few small rectangles while their
 // bounding rectangle is most of the screen, and every pixel repainted costs a copy here and
 // another in the display server.
 class StrokeRegion : public Canvas {
@@ -28,20 +29,25 @@ class StrokeRegion : public Canvas {
   }
   void LineTo(int x, int y) override {
     image_.LineTo(x, y);
-    // The image pads each stroke's box by the pen width as well; one more pixel is for rounding.
-    const int pad = std::max(width_, 1) + 1;
-    const QRect box =
-        QRect(QPoint(std::min(x_, x), std::min(y_, y)), QPoint(std::max(x_, x), std::max(y_, y)))
-            .adjusted(-pad, -pad, pad, pad);
-    region_ += box & image_.Image().rect();
+    // A zero-length line paints nothing. A 1-pixel line stays within its end points; a wider
+    // one reaches half the pen width beyond them, and one more pixel covers the rounding.
+    if (x != x_ || y != y_) {
+      const int pad = width_ > 1 ? width_ / 2 + 1 : 0;
+      const QRect box =
+          QRect(QPoint(std::min(x_, x), std::min(y_, y)), QPoint(std::max(x_, x), std::max(y_, y)))
+              .adjusted(-pad, -pad, pad, pad) &
+          image_.Image().rect();
+      if (!box.isEmpty())
+        boxes_.push_back(box);
+    }
     x_ = x;
     y_ = y;
   }
 
-  // What was stroked since the last call, in image pixels.
-  QRegion Take() {
+  // The boxes stroked since the last call, in image pixels; they may overlap.
+  std::vector<QRect> Take() {
     image_.TakeDirty();
-    return std::exchange(region_, QRegion());
+    return std::exchange(boxes_, {});
   }
 
  private:
@@ -49,5 +55,5 @@ class StrokeRegion : public Canvas {
   int width_ = 1;
   int x_ = 0;
   int y_ = 0;
-  QRegion region_;
+  std::vector<QRect> boxes_;
 };
