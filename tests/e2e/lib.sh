@@ -17,6 +17,8 @@ QUORIX=$WORK/bin/quorix
 PIDS=()
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# Window names are UTF-8 (the dialog's is Japanese): xdotool matches them only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 
 cleanup() {
   local pid
