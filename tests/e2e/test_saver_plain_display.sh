@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The saver on a display that shares no memory with its clients: it falls back to the toolkit's
+# repaints and still shows streaks in the eight colours on black, and a key still ends it.
+source "$(dirname "$0")/lib.sh"
+start_xvfb -screen 0 1920x1080x24 -extension MIT-SHM
+xdpyinfo | grep -q MIT-SHM && fail "the display still offers shared memory"
+
+ALLOWED="#000000 #00FFFF #0000FF #FF00FF #808080 #008000 #00FF00 #FF0000 #FFFF00"
+screen_colours() {
+  import -window root "$WORK/shot.png" 2>/dev/null &&
+    convert "$WORK/shot.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+}
+screen_has_colour() { screen_colours | grep -qv '^#000000$'; }
+
+xdotool mousemove 960 540
+start_quorix /s
+wait_until 20 has_window frmMain || fail "no saver window"
+wait_until 10 screen_has_colour || fail "no streaks on the screen"
+for c in $(screen_colours); do
+  grep -qw -- "$c" <<<"$ALLOWED" || fail "colour $c on the screen"
+done
+pass "streaks in the eight colours on black without shared memory"
+
+xdotool key a
+wait_exit "$QPID" 5
+[ "$CODE" = 0 ] || fail "a key ended it with $CODE"
+pass "a key ends it with 0"
