@@ -43,7 +43,14 @@ TRootSaver::TRootSaver(std::unique_ptr<ForeignWindow> target, const std::string&
 // any head that is now outside back in.
 void TRootSaver::Resize(QSize size) {
   fieldSize_ = {size.width(), size.height()};
-  canvas_ = std::make_unique<ImageCanvas>(std::max(size.width(), 1), std::max(size.height(), 1));
+  const QSize pixels(std::max(size.width(), 1), std::max(size.height(), 1));
+  strokes_.reset();
+  canvas_.reset();
+  if (QImage shared = target_->SharedImage(pixels); !shared.isNull()) {
+    canvas_ = std::make_unique<ImageCanvas>(std::move(shared));
+  } else {
+    canvas_ = std::make_unique<ImageCanvas>(pixels.width(), pixels.height());
+  }
   strokes_ = std::make_unique<StrokeRegion>(*canvas_);
   target_->Put(canvas_->Image(), canvas_->Image().rect());
 }
