@@ -20,6 +20,7 @@
 #include <QApplication>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -80,4 +81,18 @@ class Application : public QApplication {
 // Convenience for handlers: the one application object.
 inline Application* App() {
   return Application::Instance();
+}
+
+// Wraps a handler connected to a signal so that its error is shown where it is raised, before
+// it could unwind through the toolkit's own frames (which would leave their state half done):
+// the same box as for any other handler.
+template <typename Handler>
+auto Guarded(Handler handler) {
+  return [handler = std::move(handler)]() {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      App()->ShowException(QString::fromUtf8(e.what()));
+    }
+  };
 }

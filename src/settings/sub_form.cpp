@@ -45,7 +45,7 @@ TSubForm::TSubForm(std::string settingsPath, QWidget* parent)
   connect(ui->scrNumber, &QScrollBar::valueChanged, this, &TSubForm::scrNumberChange);
   connect(ui->scrLength, &QScrollBar::valueChanged, this, &TSubForm::scrNumberChange);
   connect(ui->btnNormal, &QPushButton::clicked, this, &TSubForm::btnNormalClick);
-  connect(ui->btnOK, &QPushButton::clicked, this, &TSubForm::btnOKClick);
+  connect(ui->btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
   connect(ui->btnCancel, &QPushButton::clicked, this, &TSubForm::btnCancelClick);
   FormCreate();
   // The tab order is a ring; the window opens at its start, the checked thickness.
