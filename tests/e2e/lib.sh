@@ -4,14 +4,16 @@
 #     run side by side without seeing each other's single-instance lock;
 #   - the binary copied to $WORK/bin/quorix ($QUORIX), so its settings file is $WORK/bin/quorix.ini;
 #   - start_xvfb [Xvfb screen options]: a private X server on a free display ($DISPLAY);
-#   - wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, failing after SECONDS.
+#   - start_wm NAME: a real window manager on it;
+#   - everything in scripts/display.sh (wait_until, colours_of, has_streaks, test_user, ...).
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
 
 BUILT=${1:?usage: $0 path/to/quorix path/to/xtool}
 XTOOL=${2:?usage: $0 path/to/quorix path/to/xtool}
 WORK=$(mktemp -d /tmp/quorix-e2e.XXXXXX)
-export XDG_RUNTIME_DIR=$WORK/run
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$WORK/bin"
+export XDG_RUNTIME_DIR=$WORK/run TMPDIR=$WORK/tmp
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$WORK/bin" "$TMPDIR"
 cp "$BUILT" "$WORK/bin/quorix"
 QUORIX=$WORK/bin/quorix
 PIDS=()
@@ -35,28 +37,18 @@ fail() {
 
 pass() { echo "ok: $*"; }
 
-# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds; false after SECONDS.
-wait_until() {
-  local limit=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  while ! "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-  return 0
-}
-
 # start_xvfb [options]: defaults to one 1920x1080x24 screen.
 start_xvfb() {
-  local opts=("$@")
-  [ "${#opts[@]}" -eq 0 ] && opts=(-screen 0 1920x1080x24)
-  : >"$WORK/display"
-  Xvfb -displayfd 3 -nolisten tcp -noreset "${opts[@]}" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  PIDS+=($!)
-  wait_until 20 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=:$(head -n 1 "$WORK/display")
-  wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
+  start_xvfb_in "$WORK" "$@" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  PIDS+=("$XVFB_PID")
+}
+
+# start_wm NAME: openbox, xfwm4 (with xfce4-panel) or fluxbox on $DISPLAY.
+start_wm() {
+  start_wm_in "$WORK" "$1"
+  local ok=$?
+  PIDS+=("${WM_PIDS[@]}")
+  [ "$ok" = 0 ] || fail "$1 does not manage the screen: $(tail -n 5 "$WORK/wm.log")"
 }
 
 # start_quorix ARGS...: runs the copied binary in the background; its pid is $QPID.

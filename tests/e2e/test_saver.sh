@@ -7,11 +7,8 @@ start_xvfb
 cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
 
 # Streaks in colour, and nothing but the eight colours and black.
-ALLOWED="#000000 #00FFFF #0000FF #FF00FF #808080 #008000 #00FF00 #FF0000 #FFFF00"
-screen_colours() {
-  import -window root "$WORK/shot.png" 2>/dev/null &&
-    convert "$WORK/shot.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
-}
+ALLOWED=$STREAK_COLOURS
+screen_colours() { colours_of root; }
 screen_has_colour() { screen_colours | grep -qv '^#000000$'; }
 
 xdotool mousemove 960 540

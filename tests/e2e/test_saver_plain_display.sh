@@ -5,11 +5,8 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb -screen 0 1920x1080x24 -extension MIT-SHM
 xdpyinfo | grep -q MIT-SHM && fail "the display still offers shared memory"
 
-ALLOWED="#000000 #00FFFF #0000FF #FF00FF #808080 #008000 #00FF00 #FF0000 #FFFF00"
-screen_colours() {
-  import -window root "$WORK/shot.png" 2>/dev/null &&
-    convert "$WORK/shot.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
-}
+ALLOWED=$STREAK_COLOURS
+screen_colours() { colours_of root; }
 screen_has_colour() { screen_colours | grep -qv '^#000000$'; }
 
 xdotool mousemove 960 540

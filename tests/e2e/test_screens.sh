@@ -15,18 +15,14 @@ geometries() {
   done | sort
 }
 both_covered() { [ "$(geometries | tr '\n' ' ')" = "1280x1024+1920+0 1920x1080+0+0 " ]; }
-colours_of() {
-  import -window root -crop "$1" "$WORK/part.png" 2>/dev/null &&
-    convert "$WORK/part.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
-}
-left_has_streaks() { colours_of 1920x1080+0+0 | grep -qv '^#000000$'; }
+left_has_streaks() { colours_of root 1920x1080+0+0 | grep -qv '^#000000$'; }
 
 xdotool mousemove 500 500
 start_quorix /s
 wait_until 20 both_covered || fail "screens not both covered: $(geometries | tr '\n' ' ')"
 pass "one window on each monitor"
 wait_until 20 left_has_streaks || fail "no streaks on the primary monitor"
-[ "$(colours_of 1280x1024+1920+0)" = "#000000" ] || fail "the second monitor is not black"
+[ "$(colours_of root 1280x1024+1920+0)" = "#000000" ] || fail "the second monitor is not black"
 pass "streaks on the primary monitor, black on the second"
 
 xdotool mousemove 2500 500 click 1

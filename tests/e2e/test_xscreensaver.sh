@@ -8,13 +8,8 @@ start_xvfb
 cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
 mapped_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 
-# colours_in ID [GEOMETRY]: the distinct colours of the window (or of a part of it).
-colours_in() {
-  import -window "$1" ${2:+-crop "$2"} "$WORK/host.png" 2>/dev/null &&
-    convert "$WORK/host.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
-}
-has_streaks() { colours_in "$@" | grep -qvE '^#(000000|FFFFFF)$'; }
-ALLOWED="#000000 #00FFFF #0000FF #FF00FF #808080 #008000 #00FF00 #FF0000 #FFFF00"
+colours_in() { colours_of "$@"; }
+ALLOWED=$STREAK_COLOURS
 
 "$XTOOL" window 640 480 host >"$WORK/host.id" &
 PIDS+=($!)

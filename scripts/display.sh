@@ -1,0 +1,101 @@
+# Shell helpers shared by the end-to-end tests, scripts/screenshots and the benchmarks: a private
+# Xvfb, bounded waits, screen colours, window managers and an unprivileged user for the hosts that
+# refuse to run as root. Source it; it sets no shell options of its own.
+#
+#   wait_until SECONDS COMMAND...   polls COMMAND until it succeeds; false after SECONDS
+#   start_xvfb_in DIR [OPTIONS...]  a private Xvfb (default one 1920x1080x24 screen) on a free
+#                                   display: exports DISPLAY, sets XVFB_PID; logs in DIR
+#   colours_of WINDOW [GEOMETRY]    the distinct colours (#RRGGBB, one a line) of a window ("root"
+#                                   for the whole screen), or of the part GEOMETRY (WxH+X+Y)
+#   STREAK_COLOURS                  black and the eight colours the streaks are drawn in
+#   only_streak_colours WINDOW [GEOMETRY]   nothing but those colours there
+#   has_streaks WINDOW [GEOMETRY]   some colour other than black (and white) there
+#   start_wm_in DIR NAME            openbox, xfwm4 (with xfce4-panel) or fluxbox on $DISPLAY,
+#                                   with its files in DIR; sets WM_PIDS; true once it manages
+#   test_user                       prints the name of the private unprivileged test user,
+#                                   creating it first if needed (root only)
+
+STREAK_COLOURS="#000000 #00FFFF #0000FF #FF00FF #808080 #008000 #00FF00 #FF0000 #FFFF00"
+
+wait_until() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  while ! "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+  return 0
+}
+
+start_xvfb_in() {
+  local dir=$1
+  shift
+  local opts=("$@")
+  [ "${#opts[@]}" -eq 0 ] && opts=(-screen 0 1920x1080x24)
+  : >"$dir/display"
+  Xvfb -displayfd 3 -nolisten tcp -noreset "${opts[@]}" 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  wait_until 20 grep -q '[0-9]' "$dir/display" || return 1
+  export DISPLAY=:$(head -n 1 "$dir/display")
+  wait_until 10 xdpyinfo
+}
+
+colours_of() {
+  local shot
+  shot=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/quorix-colours.XXXXXX") || return 1
+  if import -window "$1" ${2:+-crop "$2"} "$shot" 2>/dev/null; then
+    convert "$shot" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+  fi
+  rm -f "$shot"
+}
+
+only_streak_colours() {
+  local c colours
+  colours=$(colours_of "$@") || return 1
+  [ -n "$colours" ] || return 1
+  for c in $colours; do
+    grep -qw -- "$c" <<<"$STREAK_COLOURS" || return 1
+  done
+}
+
+has_streaks() { colours_of "$@" | grep -qvE '^#(000000|FFFFFF)$'; }
+
+wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_wm_in() {
+  local dir=$1 name=$2
+  mkdir -p "$dir/wm-home"
+  WM_PIDS=()
+  case $name in
+    openbox)
+      HOME=$dir/wm-home openbox --sm-disable >"$dir/wm.log" 2>&1 &
+      WM_PIDS+=($!)
+      ;;
+    xfwm4)
+      # The panel and xfwm4 read their settings through xfconfd, on a session bus of their own.
+      HOME=$dir/wm-home dbus-run-session -- sh -c \
+        'xfwm4 --compositor=off --sm-client-disable & xfce4-panel --disable-wm-check & wait' \
+        >"$dir/wm.log" 2>&1 &
+      WM_PIDS+=($!)
+      ;;
+    fluxbox)
+      HOME=$dir/wm-home fluxbox >"$dir/wm.log" 2>&1 &
+      WM_PIDS+=($!)
+      ;;
+    *) return 1 ;;
+  esac
+  wait_until 30 wm_manages
+}
+
+# The user is made once per machine and kept: a system account with no login shell of use and
+# no password, whose home is a private folder of its own.
+test_user() {
+  local name=quorix-test
+  if ! id "$name" >/dev/null 2>&1; then
+    useradd --system --create-home --home-dir "/var/lib/$name" --shell /bin/sh "$name" \
+      >/dev/null 2>&1 || id "$name" >/dev/null 2>&1 || return 1
+    chmod 700 "/var/lib/$name"
+  fi
+  echo "$name"
+}
