@@ -1,0 +1,173 @@
+# A headless sway for the Wayland tests, sourced after lib.sh. sway refuses to run as root, so
+# under root the session belongs to the private test user (test_user); otherwise to the caller.
+#
+#   start_sway [-x] [WxH...]   sway on one headless output per size (default 1920x1080), side by
+#                              side from the left, no bar, no background; -x adds XWayland on a
+#                              display of its own ($WL_X_DISPLAY). A virtual pointer (wayvnc's)
+#                              gives the seat a mouse that the seat's cursor commands move.
+#   start_quorix ARGS...       the user's copy of the binary ($QUORIX, settings file beside it)
+#                              in the session on native Wayland; its pid is $QPID
+#   wl_run CMD...              a command as the session's user, in the session's environment
+#   wl_start CMD...            the same in the background; its pid is $WL_PID
+#   wl_msg ARGS...             swaymsg
+#   wl_tree_query JQ           jq over swaymsg -t get_tree
+#   wl_colours [-c] [OUTPUT]   the distinct colours (#RRGGBB) on an output, or on all of them;
+#                              -c paints the cursor into the picture as well
+#   wl_key KEY                 a key press and release through a virtual keyboard (wtype)
+#   wl_move DX DY, wl_pointer_at X Y, wl_click [BUTTON]   the seat's pointer: a relative motion,
+#                              a jump to a point of the layout, a press and release (button1)
+#   wl_saver_shown             the saver's window is mapped, focused and full screen
+#
+# Exits 0 with "SKIP: ..." where the machine has no sway at all.
+
+if ! command -v sway >/dev/null 2>&1; then
+  echo "SKIP: sway is not installed (scripts/setup installs it)"
+  exit 0
+fi
+
+WL_USER=$(id -un)
+if [ "$(id -u)" = 0 ]; then
+  WL_USER=$(test_user) || fail "cannot make the unprivileged test user"
+fi
+WL_HOME=$(getent passwd "$WL_USER" | cut -d: -f6)
+# $WORK is root's and closed; the session's files live in a folder of the user's own.
+WL_DIR=$(mktemp -d /tmp/quorix-wl.XXXXXX)
+mkdir -m 700 "$WL_DIR/run" "$WL_DIR/bin" "$WL_DIR/tmp" "$WL_DIR/shots"
+cp "$BUILT" "$WL_DIR/bin/quorix"
+chown -R "$WL_USER:" "$WL_DIR"
+chmod 700 "$WL_DIR"
+QUORIX=$WL_DIR/bin/quorix
+WL_SETTINGS=$WL_DIR/bin/quorix.ini
+WL_SESSION_PIDS=()
+WL_X_DISPLAY=
+
+wl_cleanup() {
+  local pid
+  # Clients first, then the compositor, which takes XWayland down with it when let go gently.
+  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  for pid in "${WL_SESSION_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+  for pid in "${WL_SESSION_PIDS[@]}"; do wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null; done
+  cleanup
+  rm -rf "$WL_DIR"
+}
+trap wl_cleanup EXIT
+
+# wl_prefix: sets WL_PREFIX to what runs a command as the session's user, in a clean
+# environment that holds the session's sockets and nothing of the caller's.
+wl_prefix() {
+  WL_PREFIX=(env -i HOME="$WL_HOME" USER="$WL_USER" PATH=/usr/local/bin:/usr/bin:/bin
+    LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$WL_DIR/run" TMPDIR="$WL_DIR/tmp"
+    ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK})
+  # setpriv runs the command in its own place, so a pid we keep is the command's own.
+  [ "$(id -u)" = 0 ] && WL_PREFIX=(setpriv --reuid="$WL_USER" --regid="$(id -g "$WL_USER")"
+    --init-groups -- "${WL_PREFIX[@]}")
+  return 0
+}
+
+wl_run() {
+  wl_prefix
+  (cd "$WL_DIR" && exec "${WL_PREFIX[@]}" "$@")
+}
+wl_start() {
+  wl_prefix
+  (cd "$WL_DIR" && exec "${WL_PREFIX[@]}" "$@") &
+  WL_PID=$!
+  PIDS+=("$WL_PID")
+}
+
+wl_msg() { wl_run swaymsg "$@"; }
+wl_tree_query() { wl_msg -r -t get_tree | jq -r "$1"; }
+
+sway_answers() { wl_msg -t get_version; }
+has_pointer() { wl_msg -r -t get_seats | jq -e '.[0].capabilities % 2 == 1'; }
+x_ready() { [ -s "$WL_DIR/x-display" ] && wl_run env DISPLAY="$(cat "$WL_DIR/x-display")" xdpyinfo; }
+
+start_sway() {
+  local xwayland=disable
+  if [ "${1:-}" = -x ]; then
+    xwayland=force
+    shift
+  fi
+  local sizes=("$@") config=$WL_DIR/config i x=0
+  [ "${#sizes[@]}" -eq 0 ] && sizes=(1920x1080)
+  {
+    for i in "${!sizes[@]}"; do
+      echo "output HEADLESS-$((i + 1)) mode ${sizes[$i]} position $x 0"
+      x=$((x + ${sizes[$i]%x*}))
+    done
+    echo "xwayland $xwayland"
+    echo "default_border none"
+    echo "focus_follows_mouse no"
+  } >"$config"
+  chown "$WL_USER:" "$config"
+
+  # No Wayland or X display of an outer session leaks in: the compositor makes its own.
+  unset WAYLAND_DISPLAY SWAYSOCK
+  wl_start env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_HEADLESS_OUTPUTS=${#sizes[@]} sway -c "$config" >"$WORK/sway.log" 2>&1
+  unset 'PIDS[-1]'
+  WL_SESSION_PIDS+=("$WL_PID")
+  wait_until 20 compgen -G "$WL_DIR/run/sway-ipc.*.sock" ||
+    fail "sway did not start: $(tail -n 5 "$WORK/sway.log")"
+  SWAYSOCK=$(compgen -G "$WL_DIR/run/sway-ipc.*.sock" | head -n 1)
+  WAYLAND_DISPLAY=$(basename "$(compgen -G "$WL_DIR/run/wayland-*" | grep -v lock | head -n 1)")
+  export SWAYSOCK WAYLAND_DISPLAY
+  wait_until 20 sway_answers || fail "sway does not answer: $(tail -n 5 "$WORK/sway.log")"
+  [ "$(wl_msg -r -t get_outputs | jq length)" = "${#sizes[@]}" ] ||
+    fail "sway made no ${#sizes[@]} outputs: $(wl_msg -t get_outputs)"
+
+  wl_start wayvnc -u "$WL_DIR/run/vnc.sock" >"$WORK/wayvnc.log" 2>&1
+  unset 'PIDS[-1]'
+  WL_SESSION_PIDS+=("$WL_PID")
+  wait_until 20 has_pointer || fail "no pointer on the seat: $(cat "$WORK/wayvnc.log")"
+
+  if [ "$xwayland" = force ]; then
+    wl_msg exec "'echo \$DISPLAY >$WL_DIR/x-display'" >/dev/null
+    wait_until 20 x_ready || fail "XWayland did not start: $(tail -n 5 "$WORK/sway.log")"
+    WL_X_DISPLAY=$(cat "$WL_DIR/x-display")
+  fi
+}
+
+# Qt's own choice on a desktop that offers both would be Wayland too; the tests say it outright.
+start_quorix() {
+  wl_start env QT_QPA_PLATFORM=wayland "$QUORIX" "$@" >"$WORK/quorix.out" 2>&1
+  QPID=$WL_PID
+}
+
+wl_colours() {
+  local cursor=() output=()
+  if [ "${1:-}" = -c ]; then
+    cursor=(-c)
+    shift
+  fi
+  [ -n "${1:-}" ] && output=(-o "$1")
+  local shot=$WL_DIR/shots/shot-$RANDOM.png
+  wl_run grim "${cursor[@]}" "${output[@]}" "$shot" || return 1
+  convert "$shot" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+  rm -f "$shot"
+}
+
+# wl_only_streak_colours [-c] [OUTPUT]: black and the streak colours, nothing else.
+wl_only_streak_colours() {
+  local c colours
+  colours=$(wl_colours "$@") || return 1
+  [ -n "$colours" ] || return 1
+  for c in $colours; do
+    grep -qw -- "$c" <<<"$STREAK_COLOURS" || return 1
+  done
+}
+wl_has_streaks() { wl_colours "$@" | grep -qv '^#000000$'; }
+
+wl_key() { wl_run wtype -k "$1"; }
+wl_move() { wl_msg seat seat0 cursor move "$1" "$2" >/dev/null; }
+wl_pointer_at() { wl_msg seat seat0 cursor set "$1" "$2" >/dev/null; }
+wl_click() {
+  wl_msg seat seat0 cursor press "${1:-button1}" >/dev/null &&
+    wl_msg seat seat0 cursor release "${1:-button1}" >/dev/null
+}
+
+# wl_saver_shown: the saver's window is mapped, focused and full screen.
+wl_saver_shown() {
+  wl_tree_query '[.. | objects | select(.name? == "frmMain" and .pid? != null)]
+    | any(.focused and .fullscreen_mode == 1)' | grep -qx true
+}
