@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The saver under a headless sway on native Wayland: full screen and focused, nothing on the
+# screen but black and the streak colours (the arrow cursor included), no complaint printed, and
+# a key ends it with 0.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland.sh"
+start_sway
+
+# The arrow is in the pictures the checks below take: without the saver it is on the desktop.
+wl_pointer_at 960 540
+wl_has_streaks -c || fail "no cursor on the desktop: $(wl_colours -c | head)"
+
+start_quorix /s
+wait_until 20 wl_saver_shown || fail "no full-screen, focused saver: $(wl_msg -t get_tree)"
+pass "full screen and focused"
+wait_until 10 wl_has_streaks || fail "no streaks drawn"
+for shot in 1 2 3; do
+  wl_only_streak_colours -c || fail "picture $shot has other colours: $(wl_colours -c | head -n 20)"
+done
+pass "black and the streak colours only, no cursor"
+
+wl_key a
+wait_exit "$QPID" 5
+[ "$CODE" = 0 ] || fail "a key ended it with $CODE"
+pass "a key ends it with 0"
+[ -s "$WORK/quorix.out" ] && fail "it printed: $(cat "$WORK/quorix.out")"
+pass "nothing printed"

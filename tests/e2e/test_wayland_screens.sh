@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Two outputs under sway: streaks on the first, the second black all over (the desktop beneath is
+# not), and a click on the second ends the saver as one on the first would.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland.sh"
+start_sway 1920x1080 1280x1024
+
+# A desktop that is not black, so that an output the saver leaves uncovered shows.
+wl_msg 'output * background #336699 solid_color' >/dev/null
+wait_until 10 eval 'wl_colours HEADLESS-2 | grep -qx "#336699"' || fail "no background to cover"
+
+wl_pointer_at 2560 512
+start_quorix /s
+wait_until 20 wl_saver_shown || fail "no full-screen, focused saver"
+covered() {
+  [ "$(wl_msg -r -t get_tree | jq '[.. | objects | select(.name? == "frmMain" and .pid? != null
+    and .fullscreen_mode == 1)] | length')" = 2 ]
+}
+wait_until 10 covered || fail "not both outputs have a full-screen window: $(wl_msg -t get_tree)"
+wait_until 10 wl_has_streaks HEADLESS-1 || fail "no streaks on the first output"
+wait_until 10 eval '[ "$(wl_colours -c HEADLESS-2)" = "#000000" ]' ||
+  fail "the second output shows $(wl_colours -c HEADLESS-2 | head)"
+wl_only_streak_colours -c HEADLESS-1 || fail "the first output shows $(wl_colours -c HEADLESS-1)"
+pass "the streaks on one output, black on the other"
+
+wl_click button1
+wait_exit "$QPID" 5
+[ "$CODE" = 0 ] || fail "a click on the second output ended it with $CODE"
+pass "a click on the second output ends it with 0"
