@@ -15,7 +15,7 @@ wait_until 20 wl_saver_shown || fail "no full-screen, focused saver: $(wl_msg -t
 pass "full screen and focused"
 wait_until 10 wl_has_streaks || fail "no streaks drawn"
 for shot in 1 2 3; do
-  wl_only_streak_colours -c || fail "picture $shot has other colours: $(wl_colours -c | head -n 20)"
+  wl_only_streak_colours -c || fail "picture $shot has other colours: $WL_SEEN"
 done
 pass "black and the streak colours only, no cursor"
 

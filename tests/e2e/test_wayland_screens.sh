@@ -18,9 +18,12 @@ covered() {
 }
 wait_until 10 covered || fail "not both outputs have a full-screen window: $(wl_msg -t get_tree)"
 wait_until 10 wl_has_streaks HEADLESS-1 || fail "no streaks on the first output"
-wait_until 10 eval '[ "$(wl_colours -c HEADLESS-2)" = "#000000" ]' ||
-  fail "the second output shows $(wl_colours -c HEADLESS-2 | head)"
-wl_only_streak_colours -c HEADLESS-1 || fail "the first output shows $(wl_colours -c HEADLESS-1)"
+# Covered once the compositor's resizes are through, and still so in a later picture.
+for shot in 1 2; do
+  wait_until 10 wl_only_streak_colours -c HEADLESS-1 || fail "the first output shows $WL_SEEN"
+  wait_until 10 eval '[ "$(wl_colours -c HEADLESS-2)" = "#000000" ]' ||
+    fail "the second output shows $(wl_colours -c HEADLESS-2 | head)"
+done
 pass "the streaks on one output, black on the other"
 
 wl_click button1

@@ -13,6 +13,7 @@
 #   wl_tree_query JQ           jq over swaymsg -t get_tree
 #   wl_colours [-c] [OUTPUT]   the distinct colours (#RRGGBB) on an output, or on all of them;
 #                              -c paints the cursor into the picture as well
+#   wl_only_streak_colours [-c] [OUTPUT]   nothing but black and the streak colours there
 #   wl_key KEY                 a key press and release through a virtual keyboard (wtype)
 #   wl_move DX DY, wl_pointer_at X Y, wl_click [BUTTON]   the seat's pointer: a relative motion,
 #                              a jump to a point of the layout, a press and release (button1)
@@ -147,12 +148,13 @@ wl_colours() {
   rm -f "$shot"
 }
 
-# wl_only_streak_colours [-c] [OUTPUT]: black and the streak colours, nothing else.
+# wl_only_streak_colours [-c] [OUTPUT]: black and the streak colours, nothing else; the colours
+# it saw are in $WL_SEEN.
 wl_only_streak_colours() {
-  local c colours
-  colours=$(wl_colours "$@") || return 1
-  [ -n "$colours" ] || return 1
-  for c in $colours; do
+  local c
+  WL_SEEN=$(wl_colours "$@") || return 1
+  [ -n "$WL_SEEN" ] || return 1
+  for c in $WL_SEEN; do
     grep -qw -- "$c" <<<"$STREAK_COLOURS" || return 1
   done
 }
