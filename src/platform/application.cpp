@@ -1,17 +1,23 @@
 #include "platform/application.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <limits>
 
 #include "platform/fonts.h"
 
@@ -30,6 +36,17 @@ extern "C" void OnTerminationSignal(int) {
   const char byte = 1;
   [[maybe_unused]] ssize_t n = write(gSignalPipe[1], &byte, 1);
   errno = saved;
+}
+
+// The read end of the pipe the termination signals write to.
+int SignalPipe() {
+  return gSignalPipe[0];
+}
+
+// The descriptor of the toolkit's own X connection; -1 on any other platform.
+int DisplayDescriptor() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 && x11->connection() ? xcb_get_file_descriptor(x11->connection()) : -1;
 }
 
 QColor FromColorRef(uint32_t color) {
@@ -90,6 +107,57 @@ void Application::SetHintColor(uint32_t color) {
 
 void Application::ProcessMessages() {
   processEvents(QEventLoop::AllEvents);
+  // A handler may unwatch a source (or watch one) while we go through them.
+  const auto sources = sources_;
+  for (const auto& [id, source] : sources) {
+    if (source.Dispatch)
+      source.Dispatch();
+  }
+}
+
+int Application::Watch(EventSource source) {
+  sources_.emplace_back(nextSource_, std::move(source));
+  return nextSource_++;
+}
+
+void Application::Unwatch(int id) {
+  std::erase_if(sources_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Application::Sleep(int64_t ms) {
+  // A quit request waits in the toolkit's queue, which wakes no poll of ours.
+  if (quitPosted_)
+    return;
+  for (const auto& [id, source] : sources_) {
+    if (source.Pending && source.Pending())
+      return;
+  }
+  if (displayDescriptor_ == -2)
+    displayDescriptor_ = DisplayDescriptor();
+  // poll takes an int; a longer sleep just takes another pass.
+  const int timeout = int(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
+  if (displayDescriptor_ < 0) {
+    // Another platform's events may come through sources of the toolkit's that we cannot see
+    // (its timers, a display read on another thread): its own wait, with one timer kept for it.
+    if (!sleepTimer_) {
+      sleepTimer_ = new QTimer(this);
+      sleepTimer_->setSingleShot(true);
+      sleepTimer_->setTimerType(Qt::PreciseTimer);
+    }
+    sleepTimer_->start(timeout);
+    processEvents(QEventLoop::WaitForMoreEvents);
+    return;
+  }
+  std::vector<pollfd> watched;
+  for (int descriptor : {displayDescriptor_, SignalPipe()}) {
+    if (descriptor >= 0)
+      watched.push_back({descriptor, POLLIN, 0});
+  }
+  for (const auto& [id, source] : sources_) {
+    if (source.Descriptor >= 0)
+      watched.push_back({source.Descriptor, POLLIN, 0});
+  }
+  poll(watched.data(), watched.size(), timeout);
 }
 
 void Application::Run(QWidget* mainForm) {
@@ -112,11 +180,13 @@ void Application::Run(QWidget* mainForm) {
 }
 
 void Application::Terminate() {
+  quitPosted_ = true;
   postEvent(this, new QEvent(kQuitRequest));
 }
 
 void Application::customEvent(QEvent* event) {
   if (event->type() == kQuitRequest) {
+    quitPosted_ = false;
     terminated_ = true;
     return;
   }

@@ -1,6 +1,7 @@
 // The program's entry: one copy per user, then the saver or the settings dialog, chosen by the
 // first argument, as the only window until it closes.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/application.h"
@@ -9,6 +10,7 @@
 #include "saver/root_saver.h"
 #include "settings/sub_form.h"
 #include "startup/mode.h"
+#include "startup/target.h"
 
 // How the system's screen-saver hosts know us: kept in a section of its own, so tools can read
 // it without running the program (readelf -p .quorix_ident quorix).
@@ -29,24 +31,10 @@ int RunMainForm(Form*& instance) {
 }
 
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
-int RunInForeignWindow(const std::string& commandLine) {
-  unsigned long window = 0;
-  if (ChooseMode(commandLine) == StartMode::Root) {
-    if (!RootTargetWindow(window)) {
-      std::fprintf(stderr, "quorix: XSCREENSAVER_WINDOW is not a window id\n");
-      return 1;
-    }
-  } else {
-    const std::string id = SecondArgument(commandLine);
-    const auto parsed = ParseWindowId(id);
-    if (!parsed || *parsed == 0) {
-      std::fprintf(stderr, "quorix: bad window id \"%s\"\n", id.c_str());
-      return 1;
-    }
-    window = *parsed;
-  }
+int RunInForeignWindow(StartMode mode, const std::string& commandLine) {
   std::string error;
-  auto saver = TRootSaver::Create(window, SettingsPath(), error);
+  const auto window = ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error);
+  auto saver = window ? TRootSaver::Create(*window, SettingsPath(), error) : nullptr;
   if (!saver) {
     std::fprintf(stderr, "quorix: %s\n", error.c_str());
     return 1;
@@ -65,14 +53,15 @@ int main(int argc, char** argv) {
     return 0;
 
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
-  switch (ChooseMode(commandLine)) {
+  const StartMode mode = ChooseMode(commandLine);
+  switch (mode) {
     case StartMode::Saver:
       return RunMainForm(frmMain);
     case StartMode::Dialog:
       return RunMainForm(SubForm);
     case StartMode::Root:
     case StartMode::WindowId:
-      return RunInForeignWindow(commandLine);
+      return RunInForeignWindow(mode, commandLine);
   }
   return 0;
 }

@@ -1,0 +1,40 @@
+#include "startup/target.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+std::optional<uint32_t> ParseWindowId(const std::string& text) {
+  if (text.empty() || text[0] == '-' || text[0] == '+')
+    return std::nullopt;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* begin = text.c_str() + (hex ? 2 : 0);
+  if (*begin == '\0' || *begin == '-' || *begin == '+' || *begin == ' ')
+    return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(begin, &end, hex ? 16 : 10);
+  if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
+    return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+std::optional<uint32_t> ForeignTarget(StartMode mode, const std::string& commandLine,
+                                      const char* xscreensaverWindow, std::string& error) {
+  if (mode == StartMode::Root) {
+    if (!xscreensaverWindow || !*xscreensaverWindow)
+      return 0u;
+    const auto id = ParseWindowId(xscreensaverWindow);
+    if (!id || *id == 0) {
+      error = "XSCREENSAVER_WINDOW is not a window id";
+      return std::nullopt;
+    }
+    return id;
+  }
+  const std::string text = SecondArgument(commandLine);
+  const auto id = ParseWindowId(text);
+  if (!id || *id == 0) {
+    error = "bad window id \"" + text + "\"";
+    return std::nullopt;
+  }
+  return id;
+}
