@@ -55,8 +55,8 @@ void Application::SignalArrived() {
       break;
   }
   for (QWidget* widget : topLevelWidgets()) {
-    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isModal() &&
-                                                         dialog->isVisible())
+    if (auto* dialog = qobject_cast<QDialog*>(widget);
+        dialog && dialog->isModal() && dialog->isVisible())
       dialog->reject();
   }
   if (mainForm_) {

@@ -102,7 +102,8 @@ std::string DescribeDisplayProblem(DisplayProblem problem) {
     case DisplayProblem::Usable:
       break;
     case DisplayProblem::NoDisplay:
-      return "there is no display to show Quorix on (no X display opens, no Wayland compositor answers)";
+      return "there is no display to show Quorix on (no X display opens, no Wayland compositor "
+             "answers)";
     case DisplayProblem::NeedsX:
       return "-root and -window-id need an X display; this session offers only Wayland";
     case DisplayProblem::UnsupportedDepth:

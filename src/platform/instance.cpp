@@ -54,8 +54,8 @@ bool ClosedToOthers(const struct stat& info) {
 // kept only if `acceptable` says so. Checked on the open descriptor, so the path cannot be
 // swapped for another between the check and the use.
 template <typename Check>
-DirFd OpenDirectory(int parent, const std::string& parentPath, const std::string& name,
-                    int flags, Check acceptable) {
+DirFd OpenDirectory(int parent, const std::string& parentPath, const std::string& name, int flags,
+                    Check acceptable) {
   const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
   if (fd < 0)
     return {};
@@ -135,8 +135,8 @@ DirFd TemporaryDirectory() {
 // ours to replace.
 int OpenLockFile(const DirFd& dir) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int fd = openat(dir.Fd(), kLockName,
-                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd =
+        openat(dir.Fd(), kLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     struct stat info {};
     if (fd >= 0) {
       if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))

@@ -192,7 +192,7 @@ TEST_F(DisplayCheck, ChosenBeforeTheToolkit) {
       {nullptr, nullptr, "wayland-7", false, DisplayProblem::Usable},
       {nullptr, ":65000", "wayland-7", false, DisplayProblem::Usable},
       {"wayland", nullptr, "wayland-7", false, DisplayProblem::Usable},
-      {"xcb", nullptr, "wayland-7", false, DisplayProblem::NoDisplay},  // told to use X
+      {"xcb", nullptr, "wayland-7", false, DisplayProblem::NoDisplay},    // told to use X
       {nullptr, nullptr, "wayland-8", false, DisplayProblem::NoDisplay},  // nobody answers
       {"wayland", nullptr, "wayland-8", false, DisplayProblem::NoDisplay},
       {nullptr, nullptr, "wayland-7", true, DisplayProblem::NeedsX},
@@ -207,9 +207,9 @@ TEST_F(DisplayCheck, ChosenBeforeTheToolkit) {
     value ? setenv(name, value, 1) : unsetenv(name);
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.platform ? c.platform : "-") << " "
-                                    << (c.display ? c.display : "-") << " "
-                                    << (c.wayland ? c.wayland : "-") << " " << c.needsX);
+    SCOPED_TRACE(testing::Message()
+                 << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-") << " "
+                 << (c.wayland ? c.wayland : "-") << " " << c.needsX);
     put("QT_QPA_PLATFORM", c.platform);
     put("DISPLAY", c.display);
     put("WAYLAND_DISPLAY", c.wayland);

@@ -33,7 +33,10 @@ TEST(WindowId, OnlyDigitsMakeAnId) {
       {"5\n", std::nullopt},
       {"12ab", std::nullopt},
       {"0x12g", std::nullopt},
-      {std::string("5\0" "1", 3), std::nullopt},
+      {std::string("5\0"
+                   "1",
+                   3),
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
@@ -47,8 +50,8 @@ TEST(WindowId, RootTargetIsTheHostsWindowOrTheRoot) {
     bool accepted;
     unsigned long window;
   } cases[] = {
-      {nullptr, true, 0}, {"", true, 0},       {"12", true, 12},     {"0x2a", true, 42},
-      {"0", false, 0},    {"\t5", false, 0},   {"\n5", false, 0},    {" 5", false, 0},
+      {nullptr, true, 0}, {"", true, 0},     {"12", true, 12},  {"0x2a", true, 42},
+      {"0", false, 0},    {"\t5", false, 0}, {"\n5", false, 0}, {" 5", false, 0},
       {"junk", false, 0}, {"5\n", false, 0},
   };
   for (const Case& c : cases) {
