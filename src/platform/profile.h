@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-// A settings file holds a few short lines; what is larger than this is no profile of ours.
+// A profile holds a few short lines; what is larger than this is no profile of ours.
 inline constexpr size_t kProfileSizeLimit = size_t{1} << 20;
 
 // The key's value in the text, blanks trimmed (a view into text), or nullopt when the section or
