@@ -10,11 +10,12 @@
 //   the file cannot be read, is larger than `limit`, may not be written by this process, or the
 //   new text would be larger than `limit`, and when any step of the write is refused (a full
 //   disk, a file-size limit: the signal that such a limit raises is ignored while writing).
-// - The write replaces the file atomically: a temporary file beside it (".<name>.<8 letters>",
-//   locked while the write runs), flushed, given the old file's mode and, where the process may,
-//   its owner and group, then renamed over it, and the directory synced. A symlink's target is
-//   rewritten, the link stays. A failed write leaves no temporary file; the temporaries that a
-//   killed write left behind (unlocked) are removed by the next write to the same file.
+// - The write replaces the file atomically: a temporary file beside it (".<name>." and eight
+//   lower-case letters or digits, locked while the write runs), flushed, given the old file's
+//   mode and, where the process may, its owner and group, then renamed over it, and the
+//   directory synced. A symlink's target is rewritten, the link stays. A failed write leaves no
+//   temporary file; the temporaries that a killed write left behind (unlocked) are removed by
+//   the next write to the same file.
 // - Where the directory refuses a temporary file but the file itself may be written, the file is
 //   rewritten in place: grown to the new length first (nothing is touched when that fails), the
 //   new text written, cut to its length and synced. Should the writing itself fail, the old
