@@ -17,8 +17,8 @@
 //   of them has something; elsewhere in the toolkit's own wait. The next ProcessMessages()
 //   dispatches what arrived.
 // - SIGTERM, SIGINT and SIGHUP close the main window as the user's input would (its close
-//   handler runs, then the loop ends); the signal handler only writes to a pipe that the event
-//   loop reads.
+//   handler runs, then the loop ends), from any state: an open error box or menu is dismissed
+//   first. The handler (platform/signals.h) only writes to a pipe that the event loop reads.
 #pragma once
 
 #include <QApplication>

@@ -94,6 +94,10 @@ std::unique_ptr<XSurface> XSurface::Open(uint32_t window, std::string& error) {
     window = screen->root;
   c->window = window;
 
+  // Selected before the size is asked, so no resize falls between the answer and the events.
+  const uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c->xcb, window, XCB_CW_EVENT_MASK, &structure);
+  c->masks.emplace_back(window, structure);
   // Both questions go out together: one round trip, once.
   const auto attributesAsked = xcb_get_window_attributes(c->xcb, window);
   const auto geometryAsked = xcb_get_geometry(c->xcb, window);
@@ -115,14 +119,12 @@ std::unique_ptr<XSurface> XSurface::Open(uint32_t window, std::string& error) {
   }
   if (!visual || (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR &&
                   visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR)) {
-    error = "the window's visual is not true colour";
+    error = "the window's visual is not true colour (as a 24-bit or 16-bit display's is)";
     return nullptr;
   }
   surface->c_->redMask = visual->red_mask;
   surface->c_->greenMask = visual->green_mask;
   surface->c_->blueMask = visual->blue_mask;
-  surface->SelectEvents(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-  xcb_flush(surface->c_->xcb);
   return surface;
 }
 
