@@ -297,7 +297,7 @@ bool XSurface::TakeInput() {
                                 xcb_grab_keyboard(xcb, 0, c_->window, XCB_CURRENT_TIME,
                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
                                 nullptr);
-    const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_NOT_VIEWABLE;
+    const uint8_t status = reply ? reply->status : uint8_t(XCB_GRAB_STATUS_NOT_VIEWABLE);
     std::free(reply);
     if (status == XCB_GRAB_STATUS_NOT_VIEWABLE)
       return false;

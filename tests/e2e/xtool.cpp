@@ -2,6 +2,8 @@
 //   xtool close WINDOW       ask a window to close (WM_DELETE_WINDOW), as a title bar's X does
 //   xtool window W H NAME    create and map a window, print its id, live until killed
 //   xtool cursor             print "hidden" when the pointer's cursor image is blank, else "shown"
+//   xtool grab               take the keyboard and pointer grabs, print "grabbed", hold them
+//                            until killed
 //   xtool cover              map a white window over the whole screen that no window manager
 //                            handles (as a notification or an on-screen display is), then unmap it
 #include <X11/Xatom.h>
@@ -67,6 +69,23 @@ int CursorShown(Display* display) {
   return 0;
 }
 
+int Grab(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) !=
+          GrabSuccess ||
+      XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                   CurrentTime) != GrabSuccess) {
+    std::fprintf(stderr, "xtool: grab refused\n");
+    return 1;
+  }
+  std::printf("grabbed\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
 int Cover(Display* display) {
   const int screen = DefaultScreen(display);
   XSetWindowAttributes attributes{};
@@ -101,9 +120,12 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::strcmp(argv[1], "cursor") == 0)
     return CursorShown(display);
+  if (argc == 2 && std::strcmp(argv[1], "grab") == 0)
+    return Grab(display);
   if (argc == 2 && std::strcmp(argv[1], "cover") == 0)
     return Cover(display);
   std::fprintf(stderr,
-               "usage: xtool close WINDOW | xtool window W H NAME | xtool cursor | xtool cover\n");
+               "usage: xtool close WINDOW | xtool window W H NAME | xtool cursor | xtool grab | "
+               "xtool cover\n");
   return 2;
 }
