@@ -28,13 +28,16 @@ is_above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 
 start_xvfb
 start_wm "$wm"
+if [ "$wm" = xfwm4 ]; then
+  wait_until 20 has_window xfce4-panel || fail "no panel beside xfwm4: $(tail -n 5 "$WORK/wm.log")"
+fi
 xdotool mousemove 960 540
 wait_until 10 cursor_is shown || fail "no cursor under $wm"
 
 # Two of the helper's white windows: one kept above the others, one ordinary with the focus.
 "$XTOOL" window 400 300 ontop >/dev/null &
 PIDS+=($!)
-wait_until 10 has_window ontop || fail "no window 'ontop' under $wm"
+wait_until 10 has_window ontop || fail "no window 'ontop' under $wm: $(tail -n 5 "$WORK/wm.log")"
 ontop=$(window_named ontop)
 wmctrl -r ontop -b add,above || fail "wmctrl cannot set 'ontop' above"
 wait_until 10 is_above "$ontop" || fail "$wm did not set 'ontop' above: $(xprop -id "$ontop" _NET_WM_STATE)"
