@@ -29,19 +29,22 @@ programs:	"Quorix" $USERDIR/bin/quorix -root \\n
 EOF
 chown "$user:" "$USERDIR/home/.xscreensaver"
 
-# as_user COMMAND...: runs COMMAND as the test user, in its own environment.
+# as_user COMMAND...: runs COMMAND as the test user, in its own environment. Each step execs the
+# next, so a command started in the background has $! as its own pid.
 as_user() {
-  setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- \
+  exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- \
     env HOME="$USERDIR/home" XDG_RUNTIME_DIR="$USERDIR/run" TMPDIR="$USERDIR/tmp" \
     DISPLAY="$DISPLAY" LC_ALL=C.UTF-8 PATH=/usr/bin:/bin "$@"
 }
+user_run() { (as_user "$@"); }
 
 XSS_PID=
 start_daemon() {
-  as_user xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 &
+  (as_user xscreensaver -no-splash -verbose) >"$WORK/xscreensaver.log" 2>&1 &
   XSS_PID=$!
-  wait_until 20 as_user xscreensaver-command -version ||
+  wait_until 20 user_run xscreensaver-command -version ||
     fail "the daemon does not answer: $(tail -n 20 "$WORK/xscreensaver.log")"
+  [ "$(readlink "/proc/$XSS_PID/exe")" = /usr/bin/xscreensaver ] || fail "the daemon is not $XSS_PID"
 }
 stop_daemon() {
   [ -n "$XSS_PID" ] || return 0
@@ -93,7 +96,7 @@ whole=3200x1080+0+0
 xhost "+si:localuser:$user" >/dev/null || fail "xhost"
 start_daemon
 
-as_user xscreensaver-command -activate >/dev/null || fail "-activate: $(log_tail)"
+user_run xscreensaver-command -activate >/dev/null || fail "-activate: $(log_tail)"
 wait_until 20 hack_count_is 1 || fail "no hack runs after -activate: $(log_tail)"
 first=$(hacks)
 draws_on "$whole" || fail "no streaks in the daemon's window: $(colours_of root | tr '\n' ' ') $(log_tail)"
@@ -111,11 +114,11 @@ wiggle_until_ended() {
 wait_until 20 wiggle_until_ended "$first" || fail "the hack still runs after pointer movements: $(log_tail)"
 pass "a pointer movement ends the hack"
 
-as_user xscreensaver-command -activate >/dev/null || fail "-activate again"
+user_run xscreensaver-command -activate >/dev/null || fail "-activate again"
 wait_until 20 hack_count_is 1 || fail "no hack runs after the second -activate: $(log_tail)"
 before=$(hacks)
 draws_on "$whole" || fail "the second run draws nothing: $(log_tail)"
-as_user xscreensaver-command -cycle >/dev/null || fail "-cycle"
+user_run xscreensaver-command -cycle >/dev/null || fail "-cycle"
 new_copy() { hack_count_is 1 && [ "$(hacks)" != "$before" ] && all_ended "$before"; }
 wait_until 20 new_copy || fail "-cycle did not replace the hack: now '$(hacks)', before $before: $(log_tail)"
 draws_on "$whole" || fail "the copy that -cycle started draws nothing: $(log_tail)"
@@ -131,7 +134,7 @@ xrandr --setmonitor left 1920/508x1080/286+0+0 screen >/dev/null || fail "cannot
 xrandr --setmonitor right 1280/339x1024/271+1920+0 none >/dev/null || fail "cannot add the second monitor"
 [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: 2" ] || fail "$(xrandr --listmonitors)"
 start_daemon
-as_user xscreensaver-command -activate >/dev/null || fail "-activate on two monitors"
+user_run xscreensaver-command -activate >/dev/null || fail "-activate on two monitors"
 wait_until 20 hack_count_is 2 || fail "not one hack on each monitor: '$(hacks | tr '\n' ' ')' $(log_tail)"
 pair=$(hacks)
 draws_on 1920x1080+0+0 || fail "nothing drawn on the first monitor: $(log_tail)"
