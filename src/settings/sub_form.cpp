@@ -1,6 +1,7 @@
 #include "settings/sub_form.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
@@ -42,6 +43,9 @@ TSubForm::TSubForm(std::string settingsPath, QWidget* parent)
   for (QWidget* child : findChildren<QWidget*>())
     child->setAttribute(Qt::WA_InputMethodEnabled, false);
 
+  for (QScrollBar* bar : {ui->scrNumber, ui->scrLength, ui->scrDelay})
+    bar->installEventFilter(this);
+
   connect(ui->scrNumber, &QScrollBar::valueChanged, this, &TSubForm::scrNumberChange);
   connect(ui->scrLength, &QScrollBar::valueChanged, this, &TSubForm::scrNumberChange);
   connect(ui->btnNormal, &QPushButton::clicked, this, &TSubForm::btnNormalClick);
@@ -64,6 +68,24 @@ void TSubForm::keyPressEvent(QKeyEvent* event) {
     }
   }
   QWidget::keyPressEvent(event);
+}
+
+// Qt's horizontal scroll bar takes Left and Right the wrong way round (Right steps toward the
+// minimum, against Down and PgDn). Here Left steps toward the bar's left-hand end and Right
+// toward its right-hand end, as on any other horizontal scroll bar.
+bool TSubForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* bar = qobject_cast<QScrollBar*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (bar && bar->orientation() == Qt::Horizontal &&
+        (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+      const bool towardMaximum = (key->key() == Qt::Key_Right) != bar->isRightToLeft();
+      bar->triggerAction(towardMaximum ? QAbstractSlider::SliderSingleStepAdd
+                                       : QAbstractSlider::SliderSingleStepSub);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TSubForm::FormCreate() {

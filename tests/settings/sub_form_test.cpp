@@ -402,6 +402,44 @@ TEST_F(Dialog, EnterPressesOkUnlessAnotherButtonHasTheFocus) {
   }
 }
 
+// The keys a focused scroll bar takes: Left, Up and PgUp step toward 少 / 短 / 遅, Right, Down
+// and PgDn toward 多 / 長 / 速, Home and End go to the ends; Enter then saves the new position.
+TEST_F(Dialog, KeysStepEveryBarTowardItsRightHandLabel) {
+  struct Track {
+    const char* name;
+    int start, min, max;            // from the standard settings
+    int (*saved)(const Settings&);  // the bar's position as the file has it
+  };
+  const Track bars[] = {
+      {"scrNumber", 16, 1, 30, [](const Settings& s) { return s.Number + 1; }},
+      {"scrLength", 10, 2, 50, [](const Settings& s) { return int{s.Length}; }},
+      {"scrDelay", 71, 0, 100, [](const Settings& s) { return 101 - s.Delay; }},
+  };
+  enum Move { kBack, kOn, kMin, kMax };
+  const std::pair<Qt::Key, Move> keys[] = {
+      {Qt::Key_Left, kBack},   {Qt::Key_Right, kOn},    {Qt::Key_Up, kBack},  {Qt::Key_Down, kOn},
+      {Qt::Key_PageUp, kBack}, {Qt::Key_PageDown, kOn}, {Qt::Key_Home, kMin}, {Qt::Key_End, kMax},
+  };
+  for (const Track& b : bars) {
+    for (const auto& [key, move] : keys) {
+      SCOPED_TRACE(std::string(b.name) + " " + QTest::toString(key));
+      fs::remove(path);
+      Open();
+      QScrollBar* bar = Bar(b.name);
+      bar->setFocus();
+      QTest::keyClick(bar, key);
+      const int expected = move == kBack  ? b.start - 1
+                           : move == kOn  ? b.start + 1
+                           : move == kMin ? b.min
+                                          : b.max;
+      EXPECT_EQ(bar->value(), expected);
+      QTest::keyClick(bar, Qt::Key_Return);
+      ASSERT_FALSE(form->isVisible());
+      EXPECT_EQ(b.saved(LoadSaverSettings(path)), expected);
+    }
+  }
+}
+
 TEST_F(Dialog, FailedSaveShowsTheErrorAndStaysOpenForAnotherTry) {
   // Root ignores permission bits, so the directory the file would go in is a regular file.
   const fs::path blocker = fs::path(dir.path().toStdString()) / "afile";
