@@ -461,6 +461,32 @@ TEST_F(Dialog, FailedSaveShowsTheErrorAndStaysOpenForAnotherTry) {
   EXPECT_EQ(ReadFile(path), kDefaults);
 }
 
+// Every arrow moves the thickness to the next or previous item, round the ends as Windows radio
+// groups go; with none checked, any arrow checks 細い. Enter then saves what the arrow chose.
+TEST_F(Dialog, ArrowsMoveTheThicknessRoundTheGroup) {
+  struct Case {
+    int stored;  // Thick in the file
+    Qt::Key key;
+    int index;  // checked afterwards
+  };
+  const Case cases[] = {
+      {1, Qt::Key_Right, 1}, {1, Qt::Key_Down, 1}, {2, Qt::Key_Left, 0}, {2, Qt::Key_Up, 0},
+      {3, Qt::Key_Right, 0}, {3, Qt::Key_Down, 0}, {1, Qt::Key_Left, 2}, {1, Qt::Key_Up, 2},
+      {0, Qt::Key_Right, 0}, {0, Qt::Key_Down, 0}, {0, Qt::Key_Left, 0}, {-3, Qt::Key_Up, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Thick=" + std::to_string(c.stored) + " " + QTest::toString(c.key));
+    Open("[Quorix]\nThick=" + std::to_string(c.stored) + "\n");
+    QRadioButton* stop = Thick()->Button(std::max(Thick()->ItemIndex(), 0));
+    QTest::keyClick(stop, c.key);
+    EXPECT_EQ(Thick()->ItemIndex(), c.index);
+    EXPECT_EQ(form->focusWidget(), Thick()->Button(c.index));
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(LoadSaverSettings(path).Thick, c.index + 1);
+  }
+}
+
 TEST(RadioGroup, ClearedGroupStaysExclusive) {
   TRadioGroup group;
   group.SetItems({"a", "b", "c"});
