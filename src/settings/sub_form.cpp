@@ -40,6 +40,9 @@ TSubForm::TSubForm(std::string settingsPath, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(size());
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  // The bars' hints come up wherever the mouse rests on them, not only while this window has
+  // the focus. Qt asks this of the hinted control's window, so it is set here.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   for (QWidget* child : findChildren<QWidget*>())
     child->setAttribute(Qt::WA_InputMethodEnabled, false);
 

@@ -227,6 +227,40 @@ TEST_F(Dialog, HintsPopUpInAqua) {
   QToolTip::hideText();
 }
 
+// Resting the mouse on a bar brings its hint up whether the dialog is the active window or not
+// (another window, such as the desktop's, may hold the focus while the user points at it).
+TEST_F(Dialog, HintsPopUpWhereTheMouseRestsEvenWhenAnotherWindowIsActive) {
+  struct Case {
+    const char* bar;
+    bool active;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"scrNumber", false, "16本"}, {"scrLength", false, "10節"}, {"scrNumber", true, "16本"}};
+  Open();
+  QWidget other;
+  other.setGeometry(form->geometry().translated(form->width() + 20, 0));
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bar) + (c.active ? " active" : " inactive"));
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+    QWidget* active = c.active ? static_cast<QWidget*>(form.get()) : &other;
+    QApplication::setActiveWindow(active);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+    ASSERT_EQ(form->isActiveWindow(), c.active);
+    QScrollBar* bar = Bar(c.bar);
+    QTest::mouseMove(Get("Label7"));
+    QTest::mouseMove(bar, bar->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(c.hint); },
+        5000))
+        << QToolTip::text().toStdString();
+  }
+  QToolTip::hideText();
+}
+
 // The radio group is one stop, at its checked button (the first when none is checked).
 TEST_F(Dialog, TabGoesFromTheRadioGroupThroughTheBarsToTheButtons) {
   struct Case {
