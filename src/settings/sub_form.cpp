@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/application.h"
+#include "platform/fixed_size.h"
 #include "ui_sub_form.h"
 
 TSubForm* SubForm = nullptr;
@@ -38,7 +39,7 @@ TSubForm::TSubForm(std::string settingsPath, QWidget* parent)
   // A fixed dialog frame: a title and a close button, nothing to resize or maximise with.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(size());
+  KeepFixedSize(this, size());
   setAttribute(Qt::WA_InputMethodEnabled, false);
   // The bars' hints come up wherever the mouse rests on them, not only while this window has
   // the focus. Qt asks this of the hinted control's window, so it is set here.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,32 @@ TEST_F(Dialog, WindowIsAFixedJapaneseDialog) {
   EXPECT_EQ(form->font().family(), "System");
   EXPECT_EQ(form->font().pixelSize(), 13);
   EXPECT_EQ(App()->HintColor(), 0x00FFFF00u);
+}
+
+// Whatever resizes the window from outside, as a window manager may, it goes back to its size
+// and its normal state.
+TEST_F(Dialog, WindowGoesBackToItsSizeWhenResizedFromOutside) {
+  struct Case {
+    const char* how;
+    void (*resize)(TSubForm&);
+  };
+  const Case cases[] = {
+      {"resized", [](TSubForm& f) { f.windowHandle()->resize(600, 500); }},
+      {"maximised", [](TSubForm& f) { f.windowHandle()->showMaximized(); }},
+      {"full screen", [](TSubForm& f) { f.windowHandle()->showFullScreen(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Open();
+    c.resize(*form);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return form->windowState() == Qt::WindowNoState && form->size() == QSize(331, 214) &&
+                 form->windowHandle()->geometry().size() == QSize(331, 214);
+        },
+        5000))
+        << form->width() << "x" << form->height() << " state " << int(form->windowState());
+  }
 }
 
 TEST_F(Dialog, EveryControlHasItsPlaceTextAndRange) {
