@@ -69,6 +69,12 @@ class Dialog : public testing::Test {
   std::unique_ptr<TSubForm> form;
 };
 
+// Qt Test's name for a key; Qt hands the text over for us to free.
+std::string KeyName(Qt::Key key) {
+  const std::unique_ptr<char[]> name(QTest::toString(key));
+  return name.get();
+}
+
 const char* const kDefaults = "[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0\n";
 
 }  // namespace
@@ -483,7 +489,7 @@ TEST_F(Dialog, KeysStepEveryBarTowardItsRightHandLabel) {
   };
   for (const Track& b : bars) {
     for (const auto& [key, move] : keys) {
-      SCOPED_TRACE(std::string(b.name) + " " + QTest::toString(key));
+      SCOPED_TRACE(std::string(b.name) + " " + KeyName(key));
       fs::remove(path);
       Open();
       QScrollBar* bar = Bar(b.name);
@@ -536,7 +542,7 @@ TEST_F(Dialog, ArrowsMoveTheThicknessRoundTheGroup) {
       {0, Qt::Key_Right, 0}, {0, Qt::Key_Down, 0}, {0, Qt::Key_Left, 0}, {-3, Qt::Key_Up, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("Thick=" + std::to_string(c.stored) + " " + QTest::toString(c.key));
+    SCOPED_TRACE("Thick=" + std::to_string(c.stored) + " " + KeyName(c.key));
     Open("[Quorix]\nThick=" + std::to_string(c.stored) + "\n");
     QRadioButton* stop = Thick()->Button(std::max(Thick()->ItemIndex(), 0));
     QTest::keyClick(stop, c.key);
