@@ -64,6 +64,8 @@ class SizeKeeper : public QObject {
       case QEvent::WindowStateChange:
         if (window_->windowState() & kResizingStates)
           Later([this] { PutBack(); });
+        else if (window_->size() == size_)
+          putBacks_ = 0;
         break;
       default:
         break;
