@@ -17,11 +17,10 @@ void Step(benchmark::State& state, FieldSettings settings) {
   // Run past the first Length frames, whose erase strokes are still zero-length.
   for (int i = 0; i < 200; ++i)
     StepField(settings, canvas, random, kScreen);
-  canvas.TakeDirty();
 
   for (auto _ : state) {
     StepField(settings, canvas, random, kScreen);
-    benchmark::DoNotOptimize(canvas.TakeDirty());
+    benchmark::DoNotOptimize(canvas.Image().constBits());
   }
   benchmark::ClobberMemory();
 }

@@ -1,19 +1,23 @@
 #include "platform/application.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
+#include <poll.h>
+#include <xcb/xcb.h>
 
+#include <QDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
-#include <cerrno>
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/fonts.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -23,13 +27,10 @@ char* gQtArgv[2] = {nullptr, nullptr};
 
 const QEvent::Type kQuitRequest = static_cast<QEvent::Type>(QEvent::User + 0x51);
 
-int gSignalPipe[2] = {-1, -1};
-
-extern "C" void OnTerminationSignal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = write(gSignalPipe[1], &byte, 1);
-  errno = saved;
+// The descriptor of the toolkit's own X connection; -1 on any other platform.
+int DisplayDescriptor() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 && x11->connection() ? xcb_get_file_descriptor(x11->connection()) : -1;
 }
 
 QColor FromColorRef(uint32_t color) {
@@ -51,21 +52,25 @@ Application::Application(int& /*argc*/, char** argv) : QApplication(gQtArgc, QtA
 }
 
 void Application::WatchSignals() {
-  if (gSignalPipe[0] < 0 && pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+  InstallTerminationHandling();  // main has done it already; tests have not
+  if (TerminationPipe() < 0)
     return;
-  signalNotifier_ = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, this);
+  signalNotifier_ = new QSocketNotifier(TerminationPipe(), QSocketNotifier::Read, this);
   connect(signalNotifier_, &QSocketNotifier::activated, this, &Application::SignalArrived);
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    sigaction(signal, &action, nullptr);
 }
 
 void Application::SignalArrived() {
-  char buffer[64];
-  while (read(gSignalPipe[0], buffer, sizeof buffer) > 0) {
+  DrainTerminationPipe();
+  // A modal box or a menu runs a loop of its own, which would keep the program alive with its
+  // main window closed: end those loops first.
+  while (QWidget* popup = activePopupWidget()) {
+    if (!popup->close())
+      break;
+  }
+  for (QWidget* widget : topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(widget);
+        dialog && dialog->isModal() && dialog->isVisible())
+      dialog->reject();
   }
   if (mainForm_) {
     mainForm_->close();
@@ -90,6 +95,57 @@ void Application::SetHintColor(uint32_t color) {
 
 void Application::ProcessMessages() {
   processEvents(QEventLoop::AllEvents);
+  // A handler may unwatch a source (or watch one) while we go through them.
+  const auto sources = sources_;
+  for (const auto& [id, source] : sources) {
+    if (source.Dispatch)
+      source.Dispatch();
+  }
+}
+
+int Application::Watch(EventSource source) {
+  sources_.emplace_back(nextSource_, std::move(source));
+  return nextSource_++;
+}
+
+void Application::Unwatch(int id) {
+  std::erase_if(sources_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Application::Sleep(int64_t ms) {
+  // A quit request waits in the toolkit's queue, which wakes no poll of ours.
+  if (quitPosted_)
+    return;
+  for (const auto& [id, source] : sources_) {
+    if (source.Pending && source.Pending())
+      return;
+  }
+  if (displayDescriptor_ == -2)
+    displayDescriptor_ = DisplayDescriptor();
+  // poll takes an int; a longer sleep just takes another pass.
+  const int timeout = int(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
+  if (displayDescriptor_ < 0) {
+    // Another platform's events may come through sources of the toolkit's that we cannot see
+    // (its timers, a display read on another thread): its own wait, with one timer kept for it.
+    if (!sleepTimer_) {
+      sleepTimer_ = new QTimer(this);
+      sleepTimer_->setSingleShot(true);
+      sleepTimer_->setTimerType(Qt::PreciseTimer);
+    }
+    sleepTimer_->start(timeout);
+    processEvents(QEventLoop::WaitForMoreEvents);
+    return;
+  }
+  std::vector<pollfd> watched;
+  for (int descriptor : {displayDescriptor_, TerminationPipe()}) {
+    if (descriptor >= 0)
+      watched.push_back({descriptor, POLLIN, 0});
+  }
+  for (const auto& [id, source] : sources_) {
+    if (source.Descriptor >= 0)
+      watched.push_back({source.Descriptor, POLLIN, 0});
+  }
+  poll(watched.data(), watched.size(), timeout);
 }
 
 void Application::Run(QWidget* mainForm) {
@@ -112,11 +168,13 @@ void Application::Run(QWidget* mainForm) {
 }
 
 void Application::Terminate() {
+  quitPosted_ = true;
   postEvent(this, new QEvent(kQuitRequest));
 }
 
 void Application::customEvent(QEvent* event) {
   if (event->type() == kQuitRequest) {
+    quitPosted_ = false;
     terminated_ = true;
     return;
   }

@@ -12,9 +12,13 @@
 // - An exception thrown by any event handler (or the idle hook) is caught, shown in a box with
 //   caption Title(), text message + "。", the stop icon and one OK button; the loop goes on.
 // - The hint colour (0x00BBGGRR) colours every tooltip.
+// - Sleep(ms) is the one way to wait: on X it sleeps once, in poll, on the toolkit's display
+//   connection, every watched event source and the signal pipe, until `ms` have passed or one
+//   of them has something; elsewhere in the toolkit's own wait. The next ProcessMessages()
+//   dispatches what arrived.
 // - SIGTERM, SIGINT and SIGHUP close the main window as the user's input would (its close
-//   handler runs, then the loop ends); the signal handler only writes to a pipe that the event
-//   loop reads.
+//   handler runs, then the loop ends), from any state: an open error box or menu is dismissed
+//   first. The handler (platform/signals.h) only writes to a pipe that the event loop reads.
 #pragma once
 
 #include <QApplication>
@@ -23,8 +27,11 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QSocketNotifier;
+class QTimer;
 class QWidget;
 
 class Application : public QApplication {
@@ -46,7 +53,23 @@ class Application : public QApplication {
   using IdleHandler = std::function<void(bool& done)>;
   void SetOnIdle(IdleHandler handler) { onIdle_ = std::move(handler); }
 
+  // Dispatches everything pending, the toolkit's events and the watched sources', and returns.
   void ProcessMessages();
+
+  // A source of events besides the toolkit's, such as a display connection of our own: its
+  // descriptor wakes Sleep; Pending() says that events were already read off it, which the
+  // descriptor no longer shows; Dispatch() handles what has arrived.
+  struct EventSource {
+    int Descriptor = -1;
+    std::function<bool()> Pending;
+    std::function<void()> Dispatch;
+  };
+  // Returns a number for Unwatch.
+  int Watch(EventSource source);
+  void Unwatch(int id);
+  // Returns once `ms` milliseconds have passed, or sooner when the display, a watched source or
+  // a signal has something to dispatch; at once when a source has events pending.
+  void Sleep(int64_t ms);
   // Shows `mainForm`, loops until terminating; closing it ends the loop. Without a main form
   // (drawing into another program's window) only a quit request or a signal ends it.
   void Run(QWidget* mainForm);
@@ -75,7 +98,12 @@ class Application : public QApplication {
   ErrorPresenter errorPresenter_;
   QWidget* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool quitPosted_ = false;
   QSocketNotifier* signalNotifier_ = nullptr;
+  std::vector<std::pair<int, EventSource>> sources_;
+  int nextSource_ = 1;
+  int displayDescriptor_ = -2;
+  QTimer* sleepTimer_ = nullptr;  // the toolkit's display connection; -2: not looked up yet
 };
 
 // Convenience for handlers: the one application object.

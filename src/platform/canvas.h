@@ -17,5 +17,6 @@ class Canvas {
   virtual void LineTo(int x, int y) = 0;
 };
 
-// ImageCanvas (platform/image_canvas.h) is the one that draws into an image; it lives apart so
-// that users of this interface never see Qt.
+// ImageCanvas (platform/image_canvas.h) draws into an image of our own, XSurface
+// (platform/x_surface.h) has the X server draw into a window; they live apart so that users of
+// this interface never see Qt or XCB.

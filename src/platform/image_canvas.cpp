@@ -76,12 +76,6 @@ ImageCanvas::ImageCanvas(int width, int height) : image_(AllocateImage(width, he
   image_.fill(0xFF000000);
 }
 
-ImageCanvas::ImageCanvas(QImage image) : image_(std::move(image)) {
-  if (image_.format() != QImage::Format_RGB32)
-    image_ = image_.convertToFormat(QImage::Format_RGB32);
-  image_.fill(0xFF000000);
-}
-
 void ImageCanvas::SetPenColor(uint32_t color) {
   const uint32_t red = color & 0xFF;
   const uint32_t green = (color >> 8) & 0xFF;
@@ -102,9 +96,6 @@ void ImageCanvas::LineTo(int x, int y) {
   x = Clamp16(x);
   y = Clamp16(y);
   if (x != x_ || y != y_) {
-    const int pad = penWidth_;
-    dirty_ |= QRect(QPoint(std::min(x, x_) - pad, std::min(y, y_) - pad),
-                    QPoint(std::max(x, x_) + pad, std::max(y, y_) + pad));
     if (penWidth_ <= 1)
       ThinLine(x, y);
     else
@@ -112,12 +103,6 @@ void ImageCanvas::LineTo(int x, int y) {
   }
   x_ = x;
   y_ = y;
-}
-
-QRect ImageCanvas::TakeDirty() {
-  const QRect dirty = dirty_ & image_.rect();
-  dirty_ = QRect();
-  return dirty;
 }
 
 void ImageCanvas::ThinLine(int x1, int y1) {

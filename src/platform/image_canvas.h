@@ -1,5 +1,6 @@
-// A Canvas that draws into a QImage (32-bit RGB, black at first) and remembers which part of it
-// was painted, so that a window keeping the image on screen repaints only that part.
+// A Canvas that draws into a QImage (32-bit RGB, black at first), for the displays where no
+// server draws for us (Wayland, the offscreen tests) and the windows that show a picture of
+// their own.
 //
 // Lines are rasterised here rather than by QPainter, whose wide lines cost over a microsecond
 // each, too slow for thirty whole trails a frame: a 1-pixel pen walks the Bresenham path from
@@ -12,16 +13,12 @@
 #pragma once
 
 #include <QImage>
-#include <QRect>
 
 #include "platform/canvas.h"
 
 class ImageCanvas : public Canvas {
  public:
   ImageCanvas(int width, int height);
-  // Draws into `image` (Format_RGB32) and paints it black first: for a picture whose memory
-  // someone else provides, such as the display's shared memory.
-  explicit ImageCanvas(QImage image);
 
   void SetPenColor(uint32_t color) override;  // 0x00BBGGRR
   void SetPenWidth(int width) override;
@@ -29,10 +26,6 @@ class ImageCanvas : public Canvas {
   void LineTo(int x, int y) override;
 
   const QImage& Image() const { return image_; }
-
-  // The union of what was painted since the last call, each line's box padded by the pen width
-  // and the whole cut to the image; empty when nothing was painted. Starts afresh.
-  QRect TakeDirty();
 
  private:
   void ThinLine(int x1, int y1);
@@ -43,5 +36,4 @@ class ImageCanvas : public Canvas {
   int penWidth_ = 1;
   int x_ = 0;
   int y_ = 0;
-  QRect dirty_;
 };

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <cmath>
 
-ScreenExtent ScreenSize() {
+QSize ScreenSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen)
     return {};

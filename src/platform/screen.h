@@ -1,9 +1,7 @@
-// The primary screen's size in device pixels (on a HiDPI screen, its real pixel count).
+// The primary screen's size in device pixels (on a HiDPI screen, its real pixel count); empty
+// when there is no screen.
 #pragma once
 
-struct ScreenExtent {
-  int Width = 0;
-  int Height = 0;
-};
+#include <QSize>
 
-ScreenExtent ScreenSize();
+QSize ScreenSize();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
+#include "platform/int16.h"
 #include "platform/random.h"
 
 struct TPoint {
@@ -44,19 +45,14 @@ struct FieldSettings {
 };
 
 // Keeps values from a hand-edited settings file inside the table and the trail: Number at most
-// 30 (a negative Number stays an empty field), Length within 1..51. The saver calls this where it
-// loads its settings; the field also applies it itself, so no value can index outside.
+// 30 (a negative Number stays an empty field), Length within 1..51. The field applies it to
+// whatever it is given, so no value can index outside.
 FieldSettings ClampForField(int16_t number, int16_t length, int16_t thick, bool allDraw);
 
 struct FieldSize {
   int W;
   int H;
 };
-
-// The 16-bit signed arithmetic of the step: keeps the low 16 bits of `value`.
-constexpr int16_t Wrap16(int32_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
-}
 
 // X is drawn first, then Y: X in 0..W-1, Y in 0..H-1.
 TPoint RandomPoint(RandomSource& random, FieldSize size);

@@ -45,10 +45,7 @@ class StrokeRegion : public Canvas {
   }
 
   // The boxes stroked since the last call, in image pixels; they may overlap.
-  std::vector<QRect> Take() {
-    image_.TakeDirty();
-    return std::exchange(boxes_, {});
-  }
+  std::vector<QRect> Take() { return std::exchange(boxes_, {}); }
 
  private:
   ImageCanvas& image_;

@@ -1,14 +1,20 @@
 // The program's entry: one copy per user, then the saver or the settings dialog, chosen by the
-// first argument, as the only window until it closes.
+// first argument, as the only window until it closes. xscreensaver's ways in take no lock (it
+// runs one copy per monitor, and its preview beside them) and end by the signal that ended
+// them, as its hacks do.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/application.h"
+#include "platform/display_check.h"
 #include "platform/instance.h"
+#include "platform/signals.h"
 #include "saver/frm_main.h"
 #include "saver/root_saver.h"
 #include "settings/sub_form.h"
 #include "startup/mode.h"
+#include "startup/target.h"
 
 // How the system's screen-saver hosts know us: kept in a section of its own, so tools can read
 // it without running the program (readelf -p .quorix_ident quorix).
@@ -29,24 +35,10 @@ int RunMainForm(Form*& instance) {
 }
 
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
-int RunInForeignWindow(const std::string& commandLine) {
-  unsigned long window = 0;
-  if (ChooseMode(commandLine) == StartMode::Root) {
-    if (!RootTargetWindow(window)) {
-      std::fprintf(stderr, "quorix: XSCREENSAVER_WINDOW is not a window id\n");
-      return 1;
-    }
-  } else {
-    const std::string id = SecondArgument(commandLine);
-    const auto parsed = ParseWindowId(id);
-    if (!parsed || *parsed == 0) {
-      std::fprintf(stderr, "quorix: bad window id \"%s\"\n", id.c_str());
-      return 1;
-    }
-    window = *parsed;
-  }
+int RunInForeignWindow(StartMode mode, const std::string& commandLine) {
   std::string error;
-  auto saver = TRootSaver::Create(window, SettingsPath(), error);
+  const auto window = ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error);
+  auto saver = window ? TRootSaver::Create(*window, SettingsPath(), error) : nullptr;
   if (!saver) {
     std::fprintf(stderr, "quorix: %s\n", error.c_str());
     return 1;
@@ -55,24 +47,49 @@ int RunInForeignWindow(const std::string& commandLine) {
   return 0;
 }
 
-}  // namespace
+bool DrawsIntoForeignWindow(StartMode mode) {
+  return mode == StartMode::Root || mode == StartMode::WindowId;
+}
 
-int main(int argc, char** argv) {
-  const std::string commandLine = JoinArguments(argc, argv);
+int Run(StartMode mode, int argc, char** argv, const std::string& commandLine) {
   Application app(argc, argv);
   app.SetTitle(QStringLiteral("Quorix"));
-  if (PreviousInstanceRunning())
-    return 0;
-
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
-  switch (ChooseMode(commandLine)) {
+  switch (mode) {
     case StartMode::Saver:
       return RunMainForm(frmMain);
     case StartMode::Dialog:
       return RunMainForm(SubForm);
     case StartMode::Root:
     case StartMode::WindowId:
-      return RunInForeignWindow(commandLine);
+      return RunInForeignWindow(mode, commandLine);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything else, so that a signal at any moment of start-up ends us as promised.
+  InstallTerminationHandling();
+  const std::string commandLine = JoinArguments(argc, argv);
+  const StartMode mode = ChooseMode(commandLine);
+  const bool foreign = DrawsIntoForeignWindow(mode);
+  SetTerminationEnd(foreign ? TerminationEnd::BySignal : TerminationEnd::ExitZero);
+
+  // The toolkit aborts without a display: say so instead, even as a second copy.
+  if (const DisplayProblem problem = CheckDisplay(foreign); problem != DisplayProblem::Usable) {
+    std::fprintf(stderr, "quorix: %s\n", DescribeDisplayProblem(problem).c_str());
+    return 1;
+  }
+  if (!foreign && PreviousInstanceRunning())
+    return 0;
+
+  int code = 0;
+  if (TerminationSignal() == 0)
+    code = Run(mode, argc, argv, commandLine);
+  // Everything is cleaned up by now; the saver and the dialog end with 0 after a signal.
+  if (foreign && TerminationSignal() != 0)
+    EndBySignal(TerminationSignal());
+  return code;
 }

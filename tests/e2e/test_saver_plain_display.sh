@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The saver on a display that shares no memory with its clients: it falls back to the toolkit's
-# repaints and still shows streaks in the eight colours on black, and a key still ends it.
+# The saver on a display that shares no memory with its clients: the server still draws the
+# streaks, in the eight colours on black, and a key still ends it.
 source "$(dirname "$0")/lib.sh"
 start_xvfb -screen 0 1920x1080x24 -extension MIT-SHM
 xdpyinfo | grep -q MIT-SHM && fail "the display still offers shared memory"

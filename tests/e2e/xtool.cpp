@@ -2,6 +2,10 @@
 //   xtool close WINDOW       ask a window to close (WM_DELETE_WINDOW), as a title bar's X does
 //   xtool window W H NAME    create and map a window, print its id, live until killed
 //   xtool cursor             print "hidden" when the pointer's cursor image is blank, else "shown"
+//   xtool grab               take the keyboard and pointer grabs, print "grabbed", hold them
+//                            until killed
+//   xtool cover              map a white window over the whole screen that no window manager
+//                            handles (as a notification or an on-screen display is), then unmap it
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -65,6 +69,41 @@ int CursorShown(Display* display) {
   return 0;
 }
 
+int Grab(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) !=
+          GrabSuccess ||
+      XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                   CurrentTime) != GrabSuccess) {
+    std::fprintf(stderr, "xtool: grab refused\n");
+    return 1;
+  }
+  std::printf("grabbed\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
+int Cover(Display* display) {
+  const int screen = DefaultScreen(display);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display, screen);
+  Window window =
+      XCreateWindow(display, RootWindow(display, screen), 0, 0, DisplayWidth(display, screen),
+                    DisplayHeight(display, screen), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, window);
+  XSync(display, False);
+  XUnmapWindow(display, window);
+  XSync(display, False);
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +120,12 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::strcmp(argv[1], "cursor") == 0)
     return CursorShown(display);
-  std::fprintf(stderr, "usage: xtool close WINDOW | xtool window W H NAME | xtool cursor\n");
+  if (argc == 2 && std::strcmp(argv[1], "grab") == 0)
+    return Grab(display);
+  if (argc == 2 && std::strcmp(argv[1], "cover") == 0)
+    return Cover(display);
+  std::fprintf(stderr,
+               "usage: xtool close WINDOW | xtool window W H NAME | xtool cursor | xtool grab | "
+               "xtool cover\n");
   return 2;
 }

@@ -60,7 +60,6 @@ TEST(ImageCanvasTest, StartsBlackInRgb32) {
   EXPECT_EQ(canvas.Image().size(), QSize(20, 10));
   EXPECT_EQ(canvas.Image().format(), QImage::Format_RGB32);
   EXPECT_EQ(CountPainted(canvas.Image()), 0);
-  EXPECT_TRUE(canvas.TakeDirty().isEmpty());
 }
 
 // In every direction and width: the start pixel is painted and the end pixel is not, a 1-pixel
@@ -120,7 +119,6 @@ TEST(ImageCanvasTest, ZeroLengthLinePaintsNothing) {
     ImageCanvas canvas(10, 10);
     Line(canvas, 0x00FFFFFF, width, {4, 4}, {4, 4});
     EXPECT_EQ(CountPainted(canvas.Image()), 0) << width;
-    EXPECT_TRUE(canvas.TakeDirty().isEmpty()) << width;
   }
 }
 
@@ -154,39 +152,6 @@ TEST(ImageCanvasTest, LineToMovesTheCurrentPosition) {
   EXPECT_EQ(image.pixel(5, 5), qRgb(0, 255, 0));
   EXPECT_EQ(image.pixel(5, 6), kBlack);
   EXPECT_EQ(CountPainted(image), 9);
-}
-
-struct DirtyCase {
-  const char* name;
-  std::vector<std::pair<int, QLine>> lines;  // pen width, segment
-  QRect dirty;
-};
-
-TEST(ImageCanvasTest, DirtyIsTheUnionOfPaddedBoxesCutToTheImage) {
-  const DirtyCase cases[] = {
-      {"OneThinLine", {{1, QLine(10, 10, 20, 15)}}, QRect(QPoint(9, 9), QPoint(21, 16))},
-      {"WidthZeroPadsLikeOne", {{0, QLine(20, 15, 10, 10)}}, QRect(QPoint(9, 9), QPoint(21, 16))},
-      {"WidePen", {{3, QLine(10, 10, 10, 30)}}, QRect(QPoint(7, 7), QPoint(13, 33))},
-      {"Union",
-       {{1, QLine(10, 10, 12, 10)}, {2, QLine(40, 30, 50, 35)}},
-       QRect(QPoint(9, 9), QPoint(52, 37))},
-      {"ZeroLengthAddsNothing",
-       {{1, QLine(10, 10, 12, 10)}, {1, QLine(60, 60, 60, 60)}},
-       QRect(QPoint(9, 9), QPoint(13, 11))},
-      {"CutToTheImage", {{3, QLine(-50, 20, 150, 30)}}, QRect(0, 17, 64, 17)},
-      {"WhollyOutside", {{1, QLine(-30, -30, -10, -20)}}, QRect()},
-  };
-  for (const DirtyCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ImageCanvas canvas(64, 48);
-    for (const auto& [width, line] : c.lines)
-      Line(canvas, 0x00FF00FF, width, line.p1(), line.p2());
-    const QRect dirty = canvas.TakeDirty();
-    EXPECT_EQ(dirty, c.dirty);
-    EXPECT_TRUE(c.dirty.contains(PaintedBounds(canvas.Image())) ||
-                CountPainted(canvas.Image()) == 0);
-    EXPECT_TRUE(canvas.TakeDirty().isEmpty());
-  }
 }
 
 // Segments that leave the image, as a head standing on the far edge or a hand-made stroke

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
+#include <signal.h>
+#include <QWidget>
 
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/clock.h"
 
 namespace {
@@ -25,7 +27,8 @@ class ScriptedClock {
 struct WaitCase {
   const char* name;
   uint32_t startTick;  // the count when the first frame starts
-  uint32_t lastTick;   // where the previous wait ended (0 when the program starts)
+  bool started;        // false: the program's first frame
+  uint32_t lastTick;   // where the previous wait ended
   int32_t delay;
   uint32_t stepTicks;  // the time each frame's step takes before its wait
   std::vector<uint32_t> waitEnds;
@@ -33,22 +36,27 @@ struct WaitCase {
 };
 
 const WaitCase kWaitCases[] = {
-    {"FirstFrameDoesNotWaitThenDelay30", 1000, 0, 30, 0, {1000, 1031, 1062}, {0, 1, 1}},
-    {"Delay101", 5000, 0, 101, 0, {5000, 5102, 5204}, {0, 1, 1}},
-    {"StepTimeCountsTowardsTheDelay", 1000, 1000, 30, 4, {1031, 1062}, {1, 1}},
-    {"StepLongerThanDelayDoesNotWait", 1000, 1000, 30, 40, {1040, 1080}, {0, 0}},
-    {"DelayZeroWaitsForTheCountToMove", 1000, 1000, 0, 0, {1001, 1002}, {1, 1}},
-    {"NegativeDelayDoesNotWait", 1000, 1000, -5, 0, {1000, 1000}, {0, 0}},
-    // The deadline crosses 0x7FFFFFFF first: those frames do not wait; once the count has
-    // crossed it as well the waits are normal again.
-    {"DeadlinePastInt32MaxBeforeTheCount",
+    {"FirstFrameDoesNotWaitThenDelay30", 1000, false, 0, 30, 0, {1000, 1031, 1062}, {0, 1, 1}},
+    {"Delay101", 5000, false, 0, 101, 0, {5000, 5102, 5204}, {0, 1, 1}},
+    {"StepTimeCountsTowardsTheDelay", 1000, true, 1000, 30, 4, {1031, 1062}, {1, 1}},
+    {"StepLongerThanDelayDoesNotWait", 1000, true, 1000, 30, 40, {1040, 1080}, {0, 0}},
+    {"DelayZeroWaitsForTheCountToMove", 1000, true, 1000, 0, 0, {1001, 1002}, {1, 1}},
+    {"NegativeDelayDoesNotWait", 1000, true, 1000, -5, 0, {1000, 1000}, {0, 0}},
+    // From 2^31 ms (24.9 days) on, the count read as a signed number is negative: neither the
+    // first frame nor the later ones may take that for a deadline weeks away.
+    {"FirstFrameJustBelow2To31", 0x7FFFFFF0u, false, 0, 30, 0, {0x7FFFFFF0u, 0x8000000Fu}, {0, 1}},
+    {"FirstFrameAt2To31", 0x80000000u, false, 0, 30, 0, {0x80000000u, 0x8000001Fu}, {0, 1}},
+    {"FirstFrameNear2To32", 0xFFFFFFF0u, false, 0, 30, 0, {0xFFFFFFF0u, 0x0Fu, 0x2Eu}, {0, 1, 1}},
+    {"DeadlineCrosses2To31BeforeTheCount",
      0x7FFFFFF5u,
+     true,
      0x7FFFFFF5u,
      30,
      5,
-     {0x7FFFFFFAu, 0x7FFFFFFFu, 0x8000001Eu, 0x8000003Du},
-     {0, 0, 1, 1}},
-    {"CountWrapsFromFFFFFFFFToZero", 0xFFFFFFF0u, 0xFFFFFFF0u, 30, 0, {0x0Fu, 0x2Eu}, {1, 1}},
+     {0x80000014u, 0x80000033u, 0x80000052u},
+     {1, 1, 1}},
+    {"CountWrapsFromFFFFFFFFToZero", 0xFFFFFFF0u, true, 0xFFFFFFF0u, 30, 0, {0x0Fu, 0x2Eu}, {1, 1}},
+    {"FirstFrameAtZeroAfterTheWrap", 0, false, 0, 30, 0, {0, 31, 62}, {0, 1, 1}},
 };
 
 void PrintTo(const WaitCase& c, std::ostream* os) {
@@ -71,13 +79,13 @@ TEST_P(FrameWaitTest, EndsJustPastTheDeadline) {
   };
   hooks.Terminating = [] { return false; };
 
-  uint32_t lastTick = c.lastTick;
+  FrameClock frames{c.lastTick, c.started};
   for (size_t frame = 0; frame < c.waitEnds.size(); ++frame) {
     clock.now_ += c.stepTicks;
     passes = sleeps = 0;
-    WaitForFrame(lastTick, c.delay, hooks);
+    WaitForFrame(frames, c.delay, hooks);
     EXPECT_EQ(clock.now_, c.waitEnds[frame]) << "wait " << frame;
-    EXPECT_EQ(lastTick, c.waitEnds[frame]) << "wait " << frame;
+    EXPECT_EQ(frames.LastTick, c.waitEnds[frame]) << "wait " << frame;
     EXPECT_EQ(sleeps, c.sleeps[frame]) << "wait " << frame;
     EXPECT_EQ(passes, sleeps + 1) << "every pass dispatches the pending events, wait " << frame;
   }
@@ -95,14 +103,14 @@ TEST(FrameWait, EarlyWakeUpsStillEndJustPastTheDeadline) {
   hooks.ProcessMessages = [&] { ++passes; };
   hooks.SleepFor = [&](int64_t ms) { clock.now_ += static_cast<uint32_t>(ms > 7 ? 7 : ms); };
   hooks.Terminating = [] { return false; };
-  uint32_t lastTick = 1000;
-  WaitForFrame(lastTick, 30, hooks);
-  EXPECT_EQ(lastTick, 1031u);
+  FrameClock frames{1000, true};
+  WaitForFrame(frames, 30, hooks);
+  EXPECT_EQ(frames.LastTick, 1031u);
   EXPECT_EQ(passes, 6);  // after 0, 7, 14, 21, 28 and at 31
 }
 
-// Once the program is ending the wait returns after the pass that noticed. With the largest
-// Delay the program's first deadline, 0x7FFFFFFF, is one no signed count ever passes.
+// Once the program is ending the wait returns after the pass that noticed, even in front of the
+// largest Delay, 24.8 days.
 TEST(FrameWait, StopsAtOnceWhenTerminating) {
   ScriptedClock clock(1000);
   int passes = 0;
@@ -114,24 +122,39 @@ TEST(FrameWait, StopsAtOnceWhenTerminating) {
     clock.now_ += 1000;
   };
   hooks.Terminating = [&] { return passes == 3; };
-  uint32_t lastTick = 0;
-  WaitForFrame(lastTick, std::numeric_limits<int32_t>::max(), hooks);
+  FrameClock frames{1000, true};
+  WaitForFrame(frames, std::numeric_limits<int32_t>::max(), hooks);
   EXPECT_EQ(passes, 3);
-  EXPECT_EQ(lastTick, 3000u);
-  const std::vector<int64_t> expected = {0x7FFFFFFF - 1000 + 1, 0x7FFFFFFF - 2000 + 1};
+  EXPECT_EQ(frames.LastTick, 3000u);
+  const std::vector<int64_t> expected = {int64_t(1) << 31, (int64_t(1) << 31) - 1000};
   EXPECT_EQ(asked, expected);
 }
 
-// The real event queue: the program's first wait with the largest Delay sleeps until an event
-// says the program is ending, and then returns instead of sleeping on.
-TEST(FrameWait, RealQueueWakesForTheEventThatEndsIt) {
-  bool ending = false;
-  QTimer::singleShot(20, [&] { ending = true; });
-  FrameWaitHooks hooks = EventQueueHooks();
-  hooks.Terminating = [&] { return ending; };
-  uint32_t lastTick = 0;
-  WaitForFrame(lastTick, std::numeric_limits<int32_t>::max(), hooks);
-  EXPECT_TRUE(ending);
+// The application's sleep: a wait with the largest Delay sleeps until a signal says the program
+// is ending, and then returns instead of sleeping on.
+TEST(FrameWait, RealSleepWakesForTheSignalThatEndsIt) {
+  QWidget window;
+  bool closed = false;
+  struct Closing : QObject {
+    bool* closed;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Close)
+        *closed = true;
+      return false;
+    }
+  } filter;
+  filter.closed = &closed;
+  window.installEventFilter(&filter);
+  App()->SetOnIdle([&](bool& done) {
+    FrameWaitHooks hooks = EventQueueHooks([&] { return closed; });
+    FrameClock frames{TickCount(), true};
+    raise(SIGTERM);
+    WaitForFrame(frames, std::numeric_limits<int32_t>::max(), hooks);
+    done = false;
+  });
+  App()->Run(&window);
+  App()->SetOnIdle(nullptr);
+  EXPECT_TRUE(closed);
 }
 
 // The real sleep in the event queue, on the real clock, still ends only past the deadline. (Not
@@ -139,10 +162,10 @@ TEST(FrameWait, RealQueueWakesForTheEventThatEndsIt) {
 TEST(FrameWait, RealQueueWaitsPastTheDeadline) {
   FrameWaitHooks hooks = EventQueueHooks();
   hooks.Terminating = [] { return false; };
-  uint32_t lastTick = TickCount();
-  const uint32_t deadline = lastTick + 25;
-  WaitForFrame(lastTick, 25, hooks);
-  EXPECT_GT(static_cast<int32_t>(lastTick - deadline), 0);
+  FrameClock frames{TickCount(), true};
+  const uint32_t deadline = frames.LastTick + 25;
+  WaitForFrame(frames, 25, hooks);
+  EXPECT_GT(static_cast<int32_t>(frames.LastTick - deadline), 0);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ TEST_F(SaverWindow, IsABlackBorderlessTopmostWindowOverTheScreen) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("frmMain"));
   EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(form.windowFlags() & Qt::X11BypassWindowManagerHint)
+      << "no window manager handles it";
   EXPECT_TRUE(form.windowState() & Qt::WindowFullScreen);
   EXPECT_EQ(form.geometry(), QGuiApplication::primaryScreen()->geometry());
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::black));

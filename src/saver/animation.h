@@ -1,0 +1,35 @@
+// The animation both savers run, whatever they draw on: the streak field built from the loaded
+// settings and the target's size, one step a frame onto the target's canvas, shown with one
+// present, then the wait for the next frame. Where the target is and how it shows the strokes
+// (the X server drawing them, or a picture of our own) is the caller's.
+#pragma once
+
+#include <functional>
+
+#include "platform/canvas.h"
+#include "saver/frame_wait.h"
+#include "saver/streaks.h"
+#include "settings/settings.h"
+
+class TAnimation {
+ public:
+  // Seeds the program's random source and fills the field for `size`.
+  TAnimation(const Settings& settings, FieldSize size);
+
+  // One frame: the step onto `canvas`, then `present`, then the wait.
+  void Frame(Canvas& canvas, const std::function<void()>& present, const FrameWaitHooks& hooks);
+
+  // The target has a new size: the streaks carry on, and the edges bring any head that is now
+  // outside back in.
+  void Resize(FieldSize size) { size_ = size; }
+  FieldSize Size() const { return size_; }
+
+  const Settings& Loaded() const { return settings_; }
+  const FrameClock& Clock() const { return clock_; }
+
+ private:
+  Settings settings_;
+  FieldSettings field_;
+  FieldSize size_;
+  FrameClock clock_;
+};

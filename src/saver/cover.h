@@ -1,0 +1,44 @@
+// A black, borderless window over one whole screen, above every other window and out of the
+// window manager's hands (so no panel, dock or window kept "on top" can come over it), that turns
+// every key, button, wheel turn and movement into SaverInput. The saver window is one; the black
+// covers of the other monitors are the others.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QScreen;
+
+struct SaverInput {
+  std::function<void()> Key;
+  std::function<void()> Click;
+  // A movement, at the pointer's position on the desktop (global, logical pixels).
+  std::function<void(QPointF)> Move;
+};
+
+class TCover : public QWidget {
+ public:
+  TCover(QScreen* screen, SaverInput input, QWidget* parent = nullptr);
+
+  // Puts the window over `screen` (it may be another one, or the same one at a new size).
+  void Cover(QScreen* screen);
+
+  // The display draws this window itself (a black background on every expose, streaks from the
+  // X server): the toolkit neither paints it nor keeps a picture of it.
+  void LeaveToDisplay();
+  bool LeftToDisplay() const { return leftToDisplay_; }
+
+  QPaintEngine* paintEngine() const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  SaverInput input_;
+  bool leftToDisplay_ = false;
+};
