@@ -15,6 +15,7 @@
 #include "platform/cursor.h"
 #include "platform/image_canvas.h"
 #include "platform/screen.h"
+#include "platform/wayland_surface.h"
 #include "platform/x_surface.h"
 #include "ui_frm_main.h"
 
@@ -60,6 +61,7 @@ void TfrmMain::FormCreate(const std::string& settingsPath) {
     size = {screen.width(), screen.height()};
     image_ = std::make_unique<ImageCanvas>(std::max(size.W, 1), std::max(size.H, 1));
     strokes_ = std::make_unique<StrokeRegion>(*image_);
+    OpenWaylandSurfaces();
   }
   animation_ = std::make_unique<TAnimation>(SaverSettings, size);
   waitHooks_ = EventQueueHooks([this] { return closed_; });
@@ -95,6 +97,35 @@ bool TfrmMain::OpenSurface() {
       [surface] { surface->Dispatch(); },
   });
   return true;
+}
+
+// On Wayland our picture and the covers' black go in buffers of our own: the toolkit's would copy
+// the whole screen every frame, and would show a cover before the compositor has sized it.
+void TfrmMain::OpenWaylandSurfaces() {
+  wayland_ = WaylandSurface::Open(
+      this, [this] { return &image_->Image(); }, [this](QSize size) { FitPicture(size); });
+  if (!wayland_)
+    return;
+  LeaveToDisplay();
+  for (auto& cover : covers_) {
+    auto surface = WaylandSurface::Open(cover.get(), []() -> const QImage* { return nullptr; });
+    if (!surface)
+      continue;
+    cover->LeaveToDisplay();
+    coverSurfaces_.push_back(std::move(surface));
+  }
+}
+
+// The compositor decides the window's size; a picture of another size would not fit it. A new
+// one starts black, and the streaks carry on over it.
+void TfrmMain::FitPicture(QSize size) {
+  if (size.isEmpty() || size == image_->Image().size())
+    return;
+  auto image = std::make_unique<ImageCanvas>(size.width(), size.height());
+  strokes_ = std::make_unique<StrokeRegion>(*image);
+  image_ = std::move(image);
+  if (animation_)
+    animation_->Resize({size.width(), size.height()});
 }
 
 void TfrmMain::Effect(bool& done) {
@@ -133,11 +164,19 @@ void TfrmMain::TakeInput() {
   inputTaken_ = true;
   activateWindow();
   setFocus(Qt::ActiveWindowFocusReason);
+  // Wayland has no grabs: a full-screen surface gets the seat's focus, and the covers' input is
+  // ours as well.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    return;
   grabKeyboard();
   grabMouse();
 }
 
 void TfrmMain::RepaintStrokes() {
+  if (wayland_) {
+    wayland_->Present(strokes_->Take());
+    return;
+  }
   const qreal ratio = devicePixelRatioF();
   QRegion logical;
   for (const QRect& rect : strokes_->Take()) {
@@ -150,7 +189,7 @@ void TfrmMain::RepaintStrokes() {
 }
 
 void TfrmMain::paintEvent(QPaintEvent* event) {
-  if (!image_)
+  if (!image_ || LeftToDisplay())
     return;
   QPainter painter(this);
   const QImage& image = image_->Image();

@@ -5,7 +5,8 @@
 // On X the server draws the strokes straight into the window and shows black wherever it is
 // exposed, and the streaks come back as they are stroked; the toolkit keeps no picture of it.
 // Elsewhere (Wayland, the offscreen tests) the strokes go into a picture of our own and each
-// frame repaints the boxes it stroked.
+// frame repaints the boxes it stroked; on Wayland the picture goes to the compositor in buffers
+// of our own, the toolkit painting nothing.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ namespace Ui {
 class frmMain;
 }
 class ImageCanvas;
+class WaylandSurface;
 class XSurface;
 
 // Shared by the handlers: the settings loaded at creation and the first mouse position seen.
@@ -59,6 +61,8 @@ class TfrmMain : public TCover {
   void CoverOtherScreens();
   void TakeInput();
   bool OpenSurface();
+  void OpenWaylandSurfaces();
+  void FitPicture(QSize size);
   void RepaintStrokes();
   QPoint DevicePoint(QPointF logical) const;
 
@@ -73,6 +77,8 @@ class TfrmMain : public TCover {
   std::unique_ptr<StrokeRegion> strokes_;
   FrameWaitHooks waitHooks_;
   std::vector<std::unique_ptr<TCover>> covers_;
+  std::unique_ptr<WaylandSurface> wayland_;
+  std::vector<std::unique_ptr<WaylandSurface>> coverSurfaces_;
 };
 
 extern TfrmMain* frmMain;
