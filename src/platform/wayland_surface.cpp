@@ -118,17 +118,18 @@ bool WaylandSurface::eventFilter(QObject* watched, QEvent* event) {
     const QSize size = DeviceSize(window_);
     if (configured_)
       configured_(size);
-    const QImage* image = picture_();
-    Commit({}, QRect(QPoint(0, 0), image ? image->size() : size));
+    wholeCommit_ = true;
+    Commit({}, {});
   }
   return QObject::eventFilter(watched, event);
 }
 
 void WaylandSurface::Present(const std::vector<QRect>& boxes) {
-  if (!everConfigured_ || boxes.empty())
+  if (!everConfigured_ || (boxes.empty() && !wholeCommit_))
     return;
   QRegion changed;
-  changed.setRects(boxes.data(), int(boxes.size()));
+  for (const QRect& box : boxes)
+    changed += box;
   Commit(changed, changed);
 }
 
@@ -146,6 +147,8 @@ void WaylandSurface::Commit(const QRegion& changed, const QRegion& damage) {
   const QSize size = image ? image->size() : DeviceSize(window_);
   if (size.isEmpty())
     return;
+  if (wholeCommit_)
+    unsent_ = QRect(QPoint(0, 0), size);
   Buffer* buffer = FreeBuffer(size, image != nullptr);
   if (!buffer) {
     ReadEvents();
@@ -181,6 +184,7 @@ void WaylandSurface::Commit(const QRegion& changed, const QRegion& damage) {
   wl_display_flush(display_);
   buffer->Busy = true;
   unsent_ = QRegion();
+  wholeCommit_ = false;
 }
 
 // A buffer of `size` that the compositor is not reading: one that it has let go of, or a new one.

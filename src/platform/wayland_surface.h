@@ -47,8 +47,9 @@ class WaylandSurface : public QObject {
                                               Configured configured = {});
   ~WaylandSurface() override;
 
-  // Shows the changed boxes of the picture (device pixels; they may overlap). Before the first
-  // configure they are dropped: the configure sends everything.
+  // Shows the changed boxes of the picture (device pixels; they may overlap). Called once a frame,
+  // also with none (a black window): a configure's whole picture that found every buffer held
+  // goes then. Before the first configure they are dropped: the configure sends everything.
   void Present(const std::vector<QRect>& boxes);
 
  protected:
@@ -94,4 +95,6 @@ class WaylandSurface : public QObject {
   std::vector<std::unique_ptr<Buffer>> buffers_;
   // Changed since the last commit: the damage the next one sends.
   QRegion unsent_;
+  // The whole surface is still to be sent after a configure (all its buffers may be held).
+  bool wholeCommit_ = false;
 };

@@ -175,6 +175,8 @@ void TfrmMain::TakeInput() {
 void TfrmMain::RepaintStrokes() {
   if (wayland_) {
     wayland_->Present(strokes_->Take());
+    for (auto& cover : coverSurfaces_)
+      cover->Present({});
     return;
   }
   const qreal ratio = devicePixelRatioF();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two outputs under sway: streaks on the first, the second black all over (the desktop beneath is
-# not), and a click on the second ends the saver as one on the first would.
+# not), both again after each output gets a new mode, and a click on the second ends the saver as
+# one on the first would.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 start_sway 1920x1080 1280x1024
@@ -25,6 +26,24 @@ for shot in 1 2; do
     fail "the second output shows $(wl_colours -c HEADLESS-2 | head)"
 done
 pass "the streaks on one output, black on the other"
+
+# New modes: the compositor sizes both windows anew, and each must show its whole picture again at
+# the new size, or the outputs keep what was there before.
+wl_msg 'output HEADLESS-1 mode 1600x900' >/dev/null
+wl_msg 'output HEADLESS-2 mode 1024x768 position 1600 0' >/dev/null
+sizes() {
+  wl_msg -r -t get_tree | jq -r '[.. | objects | select(.name? == "frmMain" and .pid? != null
+    and .fullscreen_mode == 1) | "\(.rect.width)x\(.rect.height)"] | sort | join(" ")'
+}
+wait_until 10 eval '[ "$(sizes)" = "1024x768 1600x900" ]' || fail "windows after new modes: $(sizes)"
+for shot in 1 2; do
+  wait_until 10 wl_only_streak_colours -c HEADLESS-1 || fail "after new modes the first output shows $WL_SEEN"
+  wait_until 10 eval '[ "$(wl_colours -c HEADLESS-2)" = "#000000" ]' ||
+    fail "after new modes the second output shows $(wl_colours -c HEADLESS-2 | head)"
+done
+wait_until 10 wl_has_streaks HEADLESS-1 || fail "no streaks after new modes"
+pass "new modes: both outputs covered at their new sizes"
+wl_pointer_at 2000 400
 
 wl_click button1
 wait_exit "$QPID" 5
