@@ -49,6 +49,7 @@ int16_t Clamp16(int value) {
 struct XSurface::Connection {
   xcb_connection_t* xcb = nullptr;
   xcb_window_t window = 0;
+  xcb_window_t root = 0;  // the window's X screen
   uint32_t redMask = 0, greenMask = 0, blueMask = 0;
   xcb_generic_event_t* queued = nullptr;  // read off the socket, not yet handled
   std::vector<std::pair<xcb_window_t, uint32_t>> masks;
@@ -110,6 +111,7 @@ std::unique_ptr<XSurface> XSurface::Open(uint32_t window, std::string& error) {
   if (exists) {
     surface->width_ = geometry->width;
     surface->height_ = geometry->height;
+    surface->c_->root = geometry->root;
   }
   std::free(attributes);
   std::free(geometry);
@@ -264,7 +266,12 @@ void XSurface::Handle(void* raw) {
     case XCB_MOTION_NOTIFY:
       if (input_.Move) {
         auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
-        input_.Move(motion->event_x, motion->event_y);
+        // Under our grab, a movement on another X screen still comes here, but the server gives
+        // it no place in our window (0, 0): only its place on that screen tells it apart.
+        if (motion->same_screen && motion->root == c_->root)
+          input_.Move(motion->event_x, motion->event_y, 0);
+        else
+          input_.Move(motion->root_x, motion->root_y, motion->root);
       }
       break;
     default:
@@ -328,4 +335,9 @@ void XSurface::KeepBlackOnTop(uint32_t window) {
   if (std::find(kept_.begin(), kept_.end(), window) == kept_.end())
     kept_.push_back(window);
   xcb_flush(c_->xcb);
+}
+
+void XSurface::Forget(uint32_t window) {
+  kept_.erase(std::remove(kept_.begin(), kept_.end(), window), kept_.end());
+  std::erase_if(c_->masks, [window](const auto& entry) { return entry.first == window; });
 }

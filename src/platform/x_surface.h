@@ -26,8 +26,10 @@ class XSurface : public Canvas {
   // Input that reaches the window through this connection (our own windows only).
   struct Input {
     std::function<void()> Key;
-    std::function<void()> Click;             // any button, the wheel too
-    std::function<void(int x, int y)> Move;  // in the window's pixels
+    std::function<void()> Click;  // any button, the wheel too
+    // In the window's pixels; `root` is 0 while the pointer is on the window's own X screen,
+    // else that of the X screen the pointer is on, and x, y are in its pixels.
+    std::function<void(int x, int y, uint32_t root)> Move;
   };
 
   ~XSurface() override;
@@ -68,6 +70,8 @@ class XSurface : public Canvas {
   // `window` (ours: the surface's own or a cover beside it) shows black wherever it is exposed,
   // and is raised again whenever another window comes over part of it.
   void KeepBlackOnTop(uint32_t window);
+  // Lets go of a window kept black and on top, before it is destroyed.
+  void Forget(uint32_t window);
 
  private:
   struct Pen {

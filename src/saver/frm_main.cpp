@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -23,22 +24,47 @@ TPoint MouseOrigin{0, 0};
 TfrmMain* frmMain = nullptr;
 
 TfrmMain::TfrmMain(const std::string& settingsPath, QWidget* parent)
-    : TCover(QGuiApplication::primaryScreen(),
-             SaverInput{
-                 [this] { FormKeyDown(); },
-                 [this] { FormClick(); },
-                 [this](QPointF global) {
-                   const QPoint p = DevicePoint(mapFromGlobal(global));
-                   FormMouseMove(p.x(), p.y());
-                 },
-             },
-             parent),
+    : TCover(QGuiApplication::primaryScreen(), Input(), parent),
       ui(std::make_unique<Ui::frmMain>()) {
   ui->setupUi(this);
   // The form's designed size and place only hold until it covers the screen.
   Cover(QGuiApplication::primaryScreen());
-  CoverOtherScreens();
+  FollowScreens();
+  // Monitors come, go and change size while we run; the X screen too.
+  for (QScreen* screen : QGuiApplication::screens())
+    WatchScreen(screen);
+  connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+    WatchScreen(screen);
+    FollowScreens();
+  });
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+          [this](QScreen* screen) { FollowScreens(screen); });
+  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { FollowScreens(); });
   FormCreate(settingsPath);
+}
+
+SaverInput TfrmMain::Input() {
+  return SaverInput{
+      [this] { FormKeyDown(); },
+      [this] { FormClick(); },
+      [this](QPointF global, const QScreen* screen) {
+        const QPoint p = DevicePoint(mapFromGlobal(global));
+        FormMouseMove(p.x(), p.y(), DesktopOf(screen));
+      },
+  };
+}
+
+// 0 for the desktop our window is on; another X screen's desktop by its place among the
+// toolkit's screens.
+uint32_t TfrmMain::DesktopOf(const QScreen* screen) const {
+  if (!screen || !this->screen() || this->screen()->virtualSiblings().contains(screen))
+    return 0;
+  const QList<QScreen*> all = QGuiApplication::screens();
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    if (all[i]->virtualSiblings().contains(screen))
+      return uint32_t(i + 1);
+  }
+  return 0;
 }
 
 TfrmMain::~TfrmMain() {
@@ -86,7 +112,7 @@ bool TfrmMain::OpenSurface() {
   surface_->ReadInput(XSurface::Input{
       [this] { FormKeyDown(); },
       [this] { FormClick(); },
-      [this](int x, int y) { FormMouseMove(x, y); },
+      [this](int x, int y, uint32_t root) { FormMouseMove(x, y, root); },
   });
   XSurface* surface = surface_.get();
   surfaceWatch_ = App()->Watch(Application::EventSource{
@@ -100,6 +126,7 @@ bool TfrmMain::OpenSurface() {
 void TfrmMain::Effect(bool& done) {
   if (closed_)
     return;
+  retired_.clear();
   if (!inputTaken_)
     TakeInput();
   if (surface_) {
@@ -113,6 +140,15 @@ void TfrmMain::Effect(bool& done) {
     animation_->Frame(
         *surface_, [this] { surface_->Present(); }, waitHooks_);
   } else {
+    // Our picture is as large as the screen: a new one for a new size, black until stroked.
+    const QSize screen = ScreenSize();
+    if (!screen.isEmpty() &&
+        (screen.width() != animation_->Size().W || screen.height() != animation_->Size().H)) {
+      image_ = std::make_unique<ImageCanvas>(screen.width(), screen.height());
+      strokes_ = std::make_unique<StrokeRegion>(*image_);
+      animation_->Resize({screen.width(), screen.height()});
+      update();
+    }
     animation_->Frame(
         *strokes_, [this] { RepaintStrokes(); }, waitHooks_);
   }
@@ -177,23 +213,58 @@ void TfrmMain::showEvent(QShowEvent* event) {
     cover->show();
 }
 
+void TfrmMain::WatchScreen(QScreen* screen) {
+  connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreens(); });
+}
+
 // The streaks run on the primary screen; every other screen gets a black cover whose input
-// counts as ours.
-void TfrmMain::CoverOtherScreens() {
-  const SaverInput input{
-      [this] { FormKeyDown(); },
-      [this] { FormClick(); },
-      [this](QPointF global) {
-        const QPoint p = DevicePoint(mapFromGlobal(global));
-        FormMouseMove(p.x(), p.y());
-      },
-  };
+// counts as ours. `gone` is a screen on its way out.
+void TfrmMain::FollowScreens(QScreen* gone) {
+  if (closed_)
+    return;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary && primary != gone)
+    Cover(primary);
+  std::vector<QScreen*> others;
   for (QScreen* screen : QGuiApplication::screens()) {
-    if (screen != QGuiApplication::primaryScreen()) {
-      covers_.push_back(std::make_unique<TCover>(screen, input));
-      covers_.back()->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (screen != primary && screen != gone)
+      others.push_back(screen);
+  }
+  for (auto cover = covers_.begin(); cover != covers_.end();) {
+    QScreen* screen = (*cover)->Covered();
+    if (std::find(others.begin(), others.end(), screen) == others.end()) {
+      DropCover(std::move(*cover));
+      cover = covers_.erase(cover);
+    } else {
+      (*cover)->Cover(screen);
+      ++cover;
     }
   }
+  for (QScreen* screen : others) {
+    if (std::none_of(covers_.begin(), covers_.end(),
+                     [screen](const auto& cover) { return cover->Covered() == screen; }))
+      AddCover(screen);
+  }
+}
+
+void TfrmMain::AddCover(QScreen* screen) {
+  covers_.push_back(std::make_unique<TCover>(screen, Input()));
+  TCover& cover = *covers_.back();
+  cover.setAttribute(Qt::WA_ShowWithoutActivating);
+  if (surface_) {
+    cover.LeaveToDisplay();
+    surface_->KeepBlackOnTop(uint32_t(cover.winId()));
+  }
+  if (isVisible())
+    cover.show();
+}
+
+// Deleted in the next frame, once the toolkit has finished with the screen that took it.
+void TfrmMain::DropCover(std::unique_ptr<TCover> cover) {
+  if (surface_)
+    surface_->Forget(uint32_t(cover->winId()));
+  cover->hide();
+  retired_.push_back(std::move(cover));
 }
 
 QPoint TfrmMain::DevicePoint(QPointF logical) const {
@@ -212,14 +283,15 @@ void TfrmMain::FormClick() {
 
 // The first movement is the one the system reports when the window appears under the pointer,
 // so it only marks where the pointer rests.
-void TfrmMain::FormMouseMove(int x, int y) {
+void TfrmMain::FormMouseMove(int x, int y, uint32_t desktop) {
   const TPoint at{Wrap16(x), Wrap16(y)};
   if (!FMouseSeen) {
     FMouseSeen = true;
     MouseOrigin = at;
+    mouseDesktop_ = desktop;
     return;
   }
-  if (at.X != MouseOrigin.X || at.Y != MouseOrigin.Y)
+  if (at.X != MouseOrigin.X || at.Y != MouseOrigin.Y || desktop != mouseDesktop_)
     CloseOnce();
 }
 

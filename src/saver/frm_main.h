@@ -52,11 +52,17 @@ class TfrmMain : public TCover {
   void FormCreate(const std::string& settingsPath);
   void FormKeyDown();
   void FormClick();
-  void FormMouseMove(int x, int y);
+  // `desktop` tells the X screens apart (0: the window's own), as each has the same coordinates.
+  void FormMouseMove(int x, int y, uint32_t desktop = 0);
   void FormClose();
 
   void CloseOnce();
-  void CoverOtherScreens();
+  SaverInput Input();
+  uint32_t DesktopOf(const QScreen* screen) const;
+  void WatchScreen(QScreen* screen);
+  void FollowScreens(QScreen* gone = nullptr);
+  void AddCover(QScreen* screen);
+  void DropCover(std::unique_ptr<TCover> cover);
   void TakeInput();
   bool OpenSurface();
   void RepaintStrokes();
@@ -64,6 +70,7 @@ class TfrmMain : public TCover {
 
   std::unique_ptr<Ui::frmMain> ui;
   bool FMouseSeen = false;
+  uint32_t mouseDesktop_ = 0;
   bool closed_ = false;
   bool inputTaken_ = false;
   std::unique_ptr<TAnimation> animation_;
@@ -73,6 +80,7 @@ class TfrmMain : public TCover {
   std::unique_ptr<StrokeRegion> strokes_;
   FrameWaitHooks waitHooks_;
   std::vector<std::unique_ptr<TCover>> covers_;
+  std::vector<std::unique_ptr<TCover>> retired_;  // hidden, deleted in the next frame
 };
 
 extern TfrmMain* frmMain;
