@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -127,13 +128,18 @@ class TWatch {
  private:
   void Watch(Window window) {
     target_ = window;
-    if (damages_.find(window) == damages_.end())
-      damages_[window] = XDamageCreate(display_, window, XDamageReportBoundingBox);
+    Track(window, XDamageReportRawRectangles);
   }
 
-  void Candidate(Window window) {
-    damages_[window] = XDamageCreate(display_, window, XDamageReportBoundingBox);
-    XFlush(display_);
+  void Candidate(Window window) { Track(window, XDamageReportRawRectangles); }
+
+  void Track(Window window, int level) {
+    damages_[window] = XDamageCreate(display_, window, level);
+    // Asked after the damage object is made, the state is the one it was made in: only a window
+    // already viewable then starts with a report of its whole visible part.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
+      opening_.insert(damages_[window]);
   }
 
   void Check(Window window, long long now) {
@@ -169,8 +175,8 @@ class TWatch {
   }
 
   void OnDamage(const XDamageNotifyEvent& event, long long now) {
-    // Each report carries the bounding box of what was drawn since the last one, so emptying
-    // the damage every time makes every later drawing report again, with its own box.
+    // Each bounding-box report covers what was drawn since the last one, so emptying the damage
+    // every time makes every later drawing report again, with its own box.
     XDamageSubtract(display_, event.damage, None, None);
     XFlush(display_);
     if (event.drawable != target_)
@@ -178,6 +184,10 @@ class TWatch {
     const bool whole = event.area.x <= 0 && event.area.y <= 0 &&
                        event.area.x + event.area.width >= event.geometry.width &&
                        event.area.y + event.area.height >= event.geometry.height;
+    if (whole && opening_.erase(event.damage)) {
+      // A new damage object starts with the window's whole visible part: nothing was drawn.
+      return;
+    }
     if (whole) {
       Say("clear", now);
       return;
@@ -185,6 +195,17 @@ class TWatch {
     if (lastDrawing_ == 0 || now - lastDrawing_ > gapNs_)
       Say("frame", now);
     lastDrawing_ = now;
+    if (!settled_)
+      Settle();
+  }
+
+  // Until the first frame every rectangle is reported on its own, so that strokes drawn right
+  // after the map are not lost in the bounding box of the background's painting. After it, one
+  // report per frame is enough, and costs the server far fewer events than a rectangle each.
+  void Settle() {
+    settled_ = true;
+    XDamageDestroy(display_, damages_[target_]);
+    Track(target_, XDamageReportBoundingBox);
   }
 
   Display* display_;
@@ -194,6 +215,8 @@ class TWatch {
   Window target_ = None;
   std::map<Window, Damage> damages_;
   long long lastDrawing_ = 0;
+  bool settled_ = false;
+  std::set<Damage> opening_;  // made, and their first report not yet seen
 };
 
 }  // namespace
