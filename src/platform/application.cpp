@@ -1,19 +1,16 @@
 #include "platform/application.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
+#include <QDialog>
 #include <QMessageBox>
 #include <QPalette>
 #include <QSocketNotifier>
 #include <QToolTip>
 #include <QWidget>
 
-#include <cerrno>
 #include <exception>
 
 #include "platform/fonts.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -22,15 +19,6 @@ int gQtArgc = 1;
 char* gQtArgv[2] = {nullptr, nullptr};
 
 const QEvent::Type kQuitRequest = static_cast<QEvent::Type>(QEvent::User + 0x51);
-
-int gSignalPipe[2] = {-1, -1};
-
-extern "C" void OnTerminationSignal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = write(gSignalPipe[1], &byte, 1);
-  errno = saved;
-}
 
 QColor FromColorRef(uint32_t color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -51,21 +39,25 @@ Application::Application(int& /*argc*/, char** argv) : QApplication(gQtArgc, QtA
 }
 
 void Application::WatchSignals() {
-  if (gSignalPipe[0] < 0 && pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+  InstallTerminationHandling();  // main has done it already; tests have not
+  if (TerminationPipe() < 0)
     return;
-  signalNotifier_ = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, this);
+  signalNotifier_ = new QSocketNotifier(TerminationPipe(), QSocketNotifier::Read, this);
   connect(signalNotifier_, &QSocketNotifier::activated, this, &Application::SignalArrived);
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    sigaction(signal, &action, nullptr);
 }
 
 void Application::SignalArrived() {
-  char buffer[64];
-  while (read(gSignalPipe[0], buffer, sizeof buffer) > 0) {
+  DrainTerminationPipe();
+  // A modal box or a menu runs a loop of its own, which would keep the program alive with its
+  // main window closed: end those loops first.
+  while (QWidget* popup = activePopupWidget()) {
+    if (!popup->close())
+      break;
+  }
+  for (QWidget* widget : topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(widget);
+        dialog && dialog->isModal() && dialog->isVisible())
+      dialog->reject();
   }
   if (mainForm_) {
     mainForm_->close();

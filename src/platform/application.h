@@ -13,8 +13,8 @@
 //   caption Title(), text message + "。", the stop icon and one OK button; the loop goes on.
 // - The hint colour (0x00BBGGRR) colours every tooltip.
 // - SIGTERM, SIGINT and SIGHUP close the main window as the user's input would (its close
-//   handler runs, then the loop ends); the signal handler only writes to a pipe that the event
-//   loop reads.
+//   handler runs, then the loop ends), from any state: an open error box or menu is dismissed
+//   first. The handler (platform/signals.h) only writes to a pipe that the event loop reads.
 #pragma once
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -80,16 +81,15 @@ struct ForeignWindow::Connection {
 };
 
 std::optional<unsigned long> ParseWindowId(const std::string& text) {
-  if (text.empty() || text[0] == '-' || text[0] == '+')
-    return std::nullopt;
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  const char* begin = text.c_str() + (hex ? 2 : 0);
-  if (*begin == '\0' || *begin == '-' || *begin == '+' || *begin == ' ')
+  const std::string digits = text.substr(hex ? 2 : 0);
+  // Only digits: strtoull alone would also take leading white space (a tab, a newline) and a sign.
+  const auto isDigit = [hex](unsigned char c) { return hex ? std::isxdigit(c) : std::isdigit(c); };
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit))
     return std::nullopt;
-  char* end = nullptr;
   errno = 0;
-  const unsigned long long value = std::strtoull(begin, &end, hex ? 16 : 10);
-  if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
+  const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+  if (errno != 0 || value > 0xFFFFFFFFull)
     return std::nullopt;
   return static_cast<unsigned long>(value);
 }

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "platform/profile.h"
@@ -19,21 +20,19 @@ int DigitValue(char c, bool hexadecimal) {
 }  // namespace
 
 int32_t TextToInteger(std::string_view text, int32_t defaultValue) {
-  std::string replaced;
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    replaced = "$";
-    replaced.append(text.substr(2));
-    text = replaced;
-  }
-  size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+  // A leading "0x" or "0X" stands for "$": reading starts at the "x", which reads as "$" (without
+  // a copy of the text, so that a read cannot fail for want of memory).
+  const bool cPrefix = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const auto charAt = [&](size_t i) { return cPrefix && i == 1 ? '$' : text[i]; };
+  size_t at = cPrefix ? 1 : 0;
+  while (at < text.size() && (charAt(at) == ' ' || charAt(at) == '\t'))
     ++at;
   bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    negative = text[at] == '-';
+  if (at < text.size() && (charAt(at) == '+' || charAt(at) == '-')) {
+    negative = charAt(at) == '-';
     ++at;
   }
-  const bool hexadecimal = at < text.size() && text[at] == '$';
+  const bool hexadecimal = at < text.size() && charAt(at) == '$';
   if (hexadecimal)
     ++at;
   if (at == text.size())
@@ -59,7 +58,13 @@ int32_t TextToInteger(std::string_view text, int32_t defaultValue) {
 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                              int32_t defaultValue) const {
-  return TextToInteger(ReadProfileString(fileName_, section, key).value_or(""), defaultValue);
+  try {
+    if (!text_)
+      text_ = ReadProfileText(fileName_);
+  } catch (const std::bad_alloc&) {
+    return defaultValue;
+  }
+  return TextToInteger(FindProfileValue(*text_, section, key).value_or(""), defaultValue);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
@@ -75,6 +80,7 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  text_.reset();
   if (!WriteProfileString(fileName_, section, key, value))
-    throw std::runtime_error(fileName_ + " に書き込めません");
+    throw refusal_;
 }

@@ -1,18 +1,23 @@
-// A profile file with typed keys, opened and freed within one handler; it holds only its path
-// and reads or writes the file on each call.
+// A profile file with typed keys, opened and freed within one handler. The first read reads the
+// whole file once and every later read looks its key up in that text, so the keys of one load
+// come from one version of the file; a write goes to the file at once and makes the next read
+// read the file again.
 //
-// Reading never fails: a missing file, section or key, or a value that is not a number, gives
-// the default. A write that the system refuses throws std::runtime_error with the text
-// "<path> に書き込めません".
+// Reading never fails: a missing file, section or key, a value that is not a number, or memory
+// running out gives the default. A write that the system refuses throws std::runtime_error with
+// the text "<path> に書き込めません".
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 class IniFile {
  public:
-  explicit IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+  explicit IniFile(std::string fileName)
+      : fileName_(std::move(fileName)), refusal_(fileName_ + " に書き込めません") {}
 
   const std::string& FileName() const { return fileName_; }
 
@@ -28,6 +33,10 @@ class IniFile {
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   std::string fileName_;
+  // Made in advance: throwing a copy of it needs no memory, so a write refused for want of
+  // memory still reports itself as a refused write.
+  std::runtime_error refusal_;
+  mutable std::optional<std::string> text_;  // the file as the first read found it
 };
 
 // The integer conversion of a value's text: a leading "0x" or "0X" stands for "$"; then, after

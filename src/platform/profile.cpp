@@ -1,13 +1,8 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
 
-#include <cerrno>
-#include <cstdint>
-#include <filesystem>
-#include <random>
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -48,6 +43,14 @@ struct Line {
   std::string_view name;   // section name or key, trimmed
   std::string_view value;  // trimmed
 };
+
+// A byte-order mark that some editors put before UTF-8 text belongs to no line: it stays where
+// it is, and the first line starts after it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+size_t FirstLineStart(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
 
 Line ParseLine(std::string_view text, size_t begin) {
   Line line;
@@ -90,7 +93,7 @@ struct Place {
 Place Locate(std::string_view text, std::string_view section, std::string_view key) {
   Place place{};
   bool inSection = false;
-  for (size_t at = 0; at < text.size();) {
+  for (size_t at = FirstLineStart(text); at < text.size();) {
     const Line line = ParseLine(text, at);
     at = line.end;
     if (line.kind == LineKind::Section) {
@@ -128,136 +131,14 @@ std::string_view Completion(std::string_view text, std::string_view lineBreak) {
   return !text.empty() && text.back() == '\r' ? "\n" : lineBreak;
 }
 
-// ---- files
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now, so that a failure to flush on close is seen.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-enum class ReadResult { Read, Missing, Refused };
-
-// Reads a whole regular file. Opening without blocking keeps a FIFO or device in its place from
-// hanging us; what is not a regular file is refused.
-ReadResult ReadWholeFile(const std::string& path, std::string& content, mode_t* mode = nullptr) {
-  content.clear();
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.Get() < 0)
-    return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-    return ReadResult::Refused;
-  if (mode)
-    *mode = info.st_mode & 07777;
-  if (info.st_size > 0)
-    content.reserve(static_cast<size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-    if (got == 0)
-      return ReadResult::Read;
-    if (got < 0) {
-      if (errno == EINTR)
-        continue;
-      content.clear();
-      return ReadResult::Refused;
-    }
-    content.append(buffer, static_cast<size_t>(got));
-  }
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t put = ::write(fd, data.data(), data.size());
-    if (put < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(put));
-  }
-  return true;
-}
-
-// The file that a path finally names, following symlinks (a dangling one names the file it
-// would create). Empty on a loop or an unreadable link.
-std::filesystem::path ResolveLinks(std::filesystem::path path) {
-  namespace fs = std::filesystem;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (error || status.type() != fs::file_type::symlink)
-      return path;  // not there (yet) or no link: the path itself
-    const fs::path target = fs::read_symlink(path, error);
-    if (error)
-      return {};
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  return {};
-}
-
-// Creates a new, empty temporary file in dir, with the mode a new file gets (umask applied).
-int CreateTemporary(const std::filesystem::path& dir, std::string& name) {
-  static std::mt19937_64 generator{std::random_device{}()};
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string leaf = ".profile-";
-    for (int i = 0; i < 8; ++i)
-      leaf += kLetters[generator() % (sizeof kLetters - 1)];
-    name = (dir / leaf).string();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
-  }
-  return -1;
-}
-
-bool ReplaceFile(const std::filesystem::path& target, std::string_view content,
-                 std::optional<mode_t> mode) {
-  const std::filesystem::path dir =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temporary;
-  FileDescriptor fd(CreateTemporary(dir, temporary));
-  if (fd.Get() < 0)
-    return false;
-  const bool written = (!mode || ::fchmod(fd.Get(), *mode) == 0) && WriteAll(fd.Get(), content) &&
-                       ::fsync(fd.Get()) == 0 && fd.Close() &&
-                       ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // The rename is done; flushing the directory only makes it survive a crash sooner.
-  FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.Get() >= 0)
-    ::fsync(dirFd.Get());
-  return true;
-}
-
 }  // namespace
 
-std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
-                                            std::string_view key) {
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key) {
   const Place place = Locate(text, Trim(section), Trim(key));
   if (!place.keyFound)
     return std::nullopt;
-  return std::string(place.keyLine.value);
+  return place.keyLine.value;
 }
 
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
@@ -285,7 +166,7 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
     result.append(text.substr(place.lastEntryEnd));
   } else {
     result.append(text);
-    if (!text.empty() && text.back() != '\n')
+    if (text.size() > FirstLineStart(text) && text.back() != '\n')
       result.append(Completion(result, lineBreak));
     result.append("[").append(section).append("]").append(lineBreak);
     result.append(entry).append(lineBreak);
@@ -306,27 +187,33 @@ bool IsWritableProfileEntry(std::string_view section, std::string_view key,
          Trim(value) == value;
 }
 
+std::string ReadProfileText(const std::string& path) {
+  std::string text;
+  if (path.empty() || ReadSmallFile(path, kProfileSizeLimit, text) != FileRead::Read)
+    text.clear();
+  return text;
+}
+
 std::optional<std::string> ReadProfileString(const std::string& path, std::string_view section,
                                              std::string_view key) {
-  std::string content;
-  if (ReadWholeFile(path, content) != ReadResult::Read)
+  try {
+    const std::string text = ReadProfileText(path);
+    const std::optional<std::string_view> value = FindProfileValue(text, section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+  } catch (const std::bad_alloc&) {
     return std::nullopt;
-  return FindProfileValue(content, section, key);
+  }
 }
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
-  if (path.empty() || !IsWritableProfileEntry(section, key, value))
+  if (!IsWritableProfileEntry(section, key, value))
     return false;
-  const std::filesystem::path target = ResolveLinks(path);
-  if (target.empty())
+  try {
+    return RewriteFile(path, kProfileSizeLimit, [&](std::string_view text) {
+      return SetProfileValue(text, section, key, value);
+    });
+  } catch (const std::bad_alloc&) {
     return false;
-  std::string content;
-  mode_t mode = 0;
-  const ReadResult read = ReadWholeFile(target.string(), content, &mode);
-  if (read == ReadResult::Refused)
-    return false;
-  const std::optional<mode_t> keptMode =
-      read == ReadResult::Read ? std::optional<mode_t>(mode) : std::nullopt;
-  return ReplaceFile(target, SetProfileValue(content, section, key, value), keptMode);
+  }
 }

@@ -1,8 +1,9 @@
-// Profile (INI) files, read and written one key at a time.
+// Profile (INI) files: the rules of their text, and reading and writing them one key at a time.
 //
-// What callers may rely on:
+// The text rules (FindProfileValue, SetProfileValue) promise:
 // - Section and key names match without regard to ASCII case; blanks (space, tab) around
-//   section names, keys and values are trimmed; "\r\n" and "\n" both end a line.
+//   section names, keys and values are trimmed; "\r\n" and "\n" both end a line. A UTF-8
+//   byte-order mark at the very start belongs to no line; it stays where it is.
 // - The first of duplicate sections is the only one looked at, and within it the first of
 //   duplicate keys, for reading and for writing.
 // - Lines that are neither "[section]" nor "key=value" (comments starting with ";", blank
@@ -10,21 +11,31 @@
 // - A write changes one line or adds lines; every other byte stays as it was. A new key goes
 //   after the last key of its section, a new section at the end of the file. Added lines end
 //   in "\r\n" when the file's first line does, else in "\n".
-// - A missing or unreadable file, or one that is not a regular file, reads as empty.
-// - WriteProfileString replaces the file atomically (temporary file in the same directory,
-//   flushed, renamed over it), keeps its mode, and writes through a symlink to its target. It
-//   returns false when any step is refused; the old file then stays exactly as it was and no
-//   temporary file is left. It never writes over something that it could not read.
+//
+// The files (ReadProfileText, ReadProfileString, WriteProfileString) promise:
+// - A missing or unreadable file, one that is not a regular file, and one larger than
+//   kProfileSizeLimit reads as empty. Reading never throws, not even when memory runs out.
+// - WriteProfileString rewrites the file whole, atomically, as RewriteFile (file_replace.h)
+//   does: mode, owner where allowed and symlinks kept, stale temporary files of earlier writes
+//   removed, the file updated in place where its directory takes no new file. It returns false
+//   when any step is refused, and then the old file stays exactly as it was and no temporary
+//   file is left. It refuses a file that it could not read, one larger than kProfileSizeLimit
+//   (or that would become larger), and one that this process may not write; running out of
+//   memory is a refusal too.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The text of a profile file with nothing done to it: the key's value, blanks trimmed, or
-// nullopt when the section or the key is missing.
-std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
-                                            std::string_view key);
+// A profile holds a few short lines; what is larger than this is no profile of ours.
+inline constexpr size_t kProfileSizeLimit = size_t{1} << 20;
+
+// The key's value in the text, blanks trimmed (a view into text), or nullopt when the section or
+// the key is missing.
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key);
 
 // The text with key set to value. The key must be non-blank, hold no "=" and start with neither
 // "[" nor ";"; section and key carry no line break; the value none either and no blanks at its
@@ -35,7 +46,10 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
 // Whether a section, key and value meet what SetProfileValue needs.
 bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value);
 
-// The same on files.
+// The whole text of a profile file, read once, for looking several keys up in it.
+std::string ReadProfileText(const std::string& path);
+
+// One key straight from the file.
 std::optional<std::string> ReadProfileString(const std::string& path, std::string_view section,
                                              std::string_view key);
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,

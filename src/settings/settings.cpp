@@ -1,11 +1,16 @@
 #include "settings/settings.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "platform/ini_file.h"
 #include "platform/module.h"
 
 namespace {
 
 constexpr char kSection[] = "Quorix";
+// What the error names when the program's own path, and so the file's, is unknown.
+constexpr char kFileName[] = "quorix.ini";
 
 // The 16-bit settings keep only the low 16 bits of what the file holds, as a signed value.
 int16_t Low16(int32_t value) {
@@ -30,21 +35,27 @@ size_t CharacterLength(const std::string& text, size_t at) {
 }
 
 Settings LoadSettings(const std::string& path, bool withAllDraw) {
-  const IniFile file(path);
   const Settings defaults;
   Settings settings;
-  settings.Number = Low16(file.ReadInteger(kSection, "Number", defaults.Number));
-  settings.Length = Low16(file.ReadInteger(kSection, "Length", defaults.Length));
-  settings.Delay = file.ReadInteger(kSection, "Delay", defaults.Delay);
-  settings.Thick = Low16(file.ReadInteger(kSection, "Thick", defaults.Thick));
-  if (withAllDraw)
-    settings.AllDraw = file.ReadBool(kSection, "AllDraw", defaults.AllDraw);
+  try {
+    const IniFile file(path);
+    settings.Number = Low16(file.ReadInteger(kSection, "Number", defaults.Number));
+    settings.Length = Low16(file.ReadInteger(kSection, "Length", defaults.Length));
+    settings.Delay = file.ReadInteger(kSection, "Delay", defaults.Delay);
+    settings.Thick = Low16(file.ReadInteger(kSection, "Thick", defaults.Thick));
+    if (withAllDraw)
+      settings.AllDraw = file.ReadBool(kSection, "AllDraw", defaults.AllDraw);
+  } catch (const std::bad_alloc&) {
+    return defaults;  // the reads never throw; only holding the path can
+  }
   return settings;
 }
 
 }  // namespace
 
 std::string SettingsPathFor(const std::string& moduleFileName) {
+  if (moduleFileName.empty())
+    return {};  // no program path, so no place beside it: never a file in the current folder
   // The extension starts at the last dot after the last separator; "\" and ":" separate too,
   // so Windows-style names come out right as well.
   size_t dot = std::string::npos;
@@ -71,10 +82,17 @@ Settings LoadDialogSettings(const std::string& path) {
 }
 
 void SaveSettings(const std::string& path, const Settings& settings) {
-  IniFile file(path);
-  file.WriteInteger(kSection, "Number", settings.Number);
-  file.WriteInteger(kSection, "Length", settings.Length);
-  file.WriteInteger(kSection, "Delay", settings.Delay);
-  file.WriteInteger(kSection, "Thick", settings.Thick);
-  file.WriteBool(kSection, "AllDraw", settings.AllDraw);
+  if (path.empty())
+    throw std::runtime_error(std::string(kFileName) + " に書き込めません");
+  try {
+    IniFile file(path);
+    file.WriteInteger(kSection, "Number", settings.Number);
+    file.WriteInteger(kSection, "Length", settings.Length);
+    file.WriteInteger(kSection, "Delay", settings.Delay);
+    file.WriteInteger(kSection, "Thick", settings.Thick);
+    file.WriteBool(kSection, "AllDraw", settings.AllDraw);
+  } catch (const std::bad_alloc&) {
+    // Out of memory before or between keys: the same refusal, stopping at that key.
+    throw std::runtime_error(path + " に書き込めません");
+  }
 }

@@ -14,11 +14,14 @@ struct Settings {
 };
 
 // The settings file for a program file: its extension replaced by ".ini", or ".ini" appended.
+// Empty for an empty name.
 std::string SettingsPathFor(const std::string& moduleFileName);
-// The settings file of the running program.
+// The settings file of the running program; empty when the program's path cannot be had. An
+// empty path loads the defaults and refuses every save ("quorix.ini に書き込めません").
 std::string SettingsPath();
 
-// The saver reads all five keys; the dialog reads Number, Length, Delay and Thick.
+// The saver reads all five keys; the dialog reads Number, Length, Delay and Thick. The file is
+// read once per load.
 Settings LoadSaverSettings(const std::string& path);
 Settings LoadDialogSettings(const std::string& path);
 // Writes Number, Length, Delay, Thick, AllDraw in this order. A refused write stops at that key

@@ -1,10 +1,14 @@
 // The program's entry: one copy per user, then the saver or the settings dialog, chosen by the
-// first argument, as the only window until it closes.
+// first argument, as the only window until it closes. xscreensaver's ways in take no lock (it
+// runs one copy per monitor, and its preview beside them) and end by the signal that ended
+// them, as its hacks do.
 #include <cstdio>
 #include <memory>
 
 #include "platform/application.h"
+#include "platform/display_check.h"
 #include "platform/instance.h"
+#include "platform/signals.h"
 #include "saver/frm_main.h"
 #include "saver/root_saver.h"
 #include "settings/sub_form.h"
@@ -55,17 +59,15 @@ int RunInForeignWindow(const std::string& commandLine) {
   return 0;
 }
 
-}  // namespace
+bool DrawsIntoForeignWindow(StartMode mode) {
+  return mode == StartMode::Root || mode == StartMode::WindowId;
+}
 
-int main(int argc, char** argv) {
-  const std::string commandLine = JoinArguments(argc, argv);
+int Run(StartMode mode, int argc, char** argv, const std::string& commandLine) {
   Application app(argc, argv);
   app.SetTitle(QStringLiteral("Quorix"));
-  if (PreviousInstanceRunning())
-    return 0;
-
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
-  switch (ChooseMode(commandLine)) {
+  switch (mode) {
     case StartMode::Saver:
       return RunMainForm(frmMain);
     case StartMode::Dialog:
@@ -75,4 +77,31 @@ int main(int argc, char** argv) {
       return RunInForeignWindow(commandLine);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything else, so that a signal at any moment of start-up ends us as promised.
+  InstallTerminationHandling();
+  const std::string commandLine = JoinArguments(argc, argv);
+  const StartMode mode = ChooseMode(commandLine);
+  const bool foreign = DrawsIntoForeignWindow(mode);
+  SetTerminationEnd(foreign ? TerminationEnd::BySignal : TerminationEnd::ExitZero);
+
+  // The toolkit aborts without a display: say so instead, even as a second copy.
+  if (const DisplayProblem problem = CheckDisplay(foreign); problem != DisplayProblem::Usable) {
+    std::fprintf(stderr, "quorix: %s\n", DescribeDisplayProblem(problem).c_str());
+    return 1;
+  }
+  if (!foreign && PreviousInstanceRunning())
+    return 0;
+
+  int code = 0;
+  if (TerminationSignal() == 0)
+    code = Run(mode, argc, argv, commandLine);
+  // Everything is cleaned up by now; the saver and the dialog end with 0 after a signal.
+  if (foreign && TerminationSignal() != 0)
+    EndBySignal(TerminationSignal());
+  return code;
 }

@@ -50,3 +50,90 @@ close_window "$(window_named frmMain)"
 wait_exit "$QPID" 10
 [ "$CODE" = 0 ] || fail "saver closed with exit code $CODE"
 pass "closing the saver ends with 0"
+
+# one_line_exit_1 TEXT ARGS...: the start prints one line containing TEXT and exits with 1.
+one_line_exit_1() {
+  local text=$1
+  shift
+  "$QUORIX" "$@" >"$WORK/out" 2>"$WORK/err"
+  local code=$?
+  [ "$code" = 1 ] || fail "'$*' ended with $code: $(cat "$WORK/err")"
+  [ "$(wc -l <"$WORK/err")" = 1 ] && grep -q "$text" "$WORK/err" ||
+    fail "'$*' did not say '$text' in one line: $(cat "$WORK/err")"
+}
+
+# No display at all, in every mode and as a second copy (a saver holds the lock meanwhile).
+start_quorix /s
+wait_until 20 has_window frmMain || fail "no saver window"
+for platform in "" xcb; do
+  for args in /s "" /c -root "-window-id 0x400001"; do
+    # shellcheck disable=SC2086
+    (unset DISPLAY && QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args) || exit 1
+    # shellcheck disable=SC2086
+    DISPLAY= QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args
+    # shellcheck disable=SC2086
+    DISPLAY=:65000 QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args
+  done
+done
+close_window "$(window_named frmMain)"
+wait_exit "$QPID" 10
+pass "no display: one line and exit code 1 in every mode, also beside a running copy"
+
+# A Wayland-only session (a compositor's socket, no X display): xscreensaver's switches say that
+# they need X.
+python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+time.sleep(600)' "$XDG_RUNTIME_DIR/wayland-q" &
+PIDS+=($!)
+wait_until 10 test -S "$XDG_RUNTIME_DIR/wayland-q" || fail "no stand-in compositor socket"
+for args in -root --root "-window-id 0x400001" "--window-id 12"; do
+  # shellcheck disable=SC2086
+  (unset DISPLAY QT_QPA_PLATFORM && WAYLAND_DISPLAY=wayland-q one_line_exit_1 "need an X display" $args) ||
+    exit 1
+done
+pass "Wayland only: -root and -window-id say they need an X display, exit code 1"
+
+# An 8-bit display: the saver and the dialog refuse it in one line, -root as before.
+main_display=$DISPLAY
+start_xvfb -screen 0 1024x768x8
+for args in /s ""; do
+  # shellcheck disable=SC2086
+  one_line_exit_1 "depth is not supported" $args
+done
+one_line_exit_1 "24-bit" -root
+[ -e "$WORK/bin/quorix.ini" ] && fail "a refused start touched the settings"
+export DISPLAY=$main_display
+pass "8-bit display: one line and exit code 1"
+
+# Without a runtime directory, another user's folder where the shared fallback would be (open to
+# all, or a link to a folder of theirs) must neither switch the rule off nor stop the saver.
+two_savers_refused() {
+  start_quorix /s
+  local first=$QPID
+  wait_until 20 has_window frmMain || fail "$1: no saver window"
+  "$QUORIX" /s >"$WORK/second.out" 2>&1 &
+  local second=$!
+  PIDS+=("$second")
+  wait_exit "$second" 10
+  [ "$CODE" = 0 ] || fail "$1: second copy ended with $CODE"
+  [ "$(xdotool search --onlyvisible --name '^frmMain$' | wc -l)" = 1 ] || fail "$1: two savers shown"
+  close_window "$(window_named frmMain)"
+  wait_exit "$first" 10
+}
+(
+  unset XDG_RUNTIME_DIR
+  export HOME=$WORK/home TMPDIR=$WORK/shared
+  mkdir -m 755 "$HOME"
+  mkdir -m 1777 "$TMPDIR"
+  hostile=$TMPDIR/quorix-$(id -u)
+  mkdir -m 777 "$hostile" && chown nobody "$hostile"
+  two_savers_refused "an open folder of another user's"
+  rmdir "$hostile"
+  mkdir -m 700 "$TMPDIR/theirs" && chown nobody "$TMPDIR/theirs"
+  ln -s "$TMPDIR/theirs" "$hostile" && chown -h nobody "$hostile"
+  two_savers_refused "a link to another user's folder"
+) || exit 1
+pass "another user's folder in the shared fallback's place leaves the rule in force"

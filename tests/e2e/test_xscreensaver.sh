@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # xscreensaver's ways of starting a hack: -window-id ID and -root with $XSCREENSAVER_WINDOW draw
-# into the host's window (no window of our own, no cursor change), follow its size, and end with
-# 0 on SIGTERM; a bad id is a one-line error and exit code 1.
+# into the host's window (no window of our own, no cursor change), follow its size, take no
+# single-instance lock, and end by the signal that ended them, as hacks do (bash reports 143 for
+# SIGTERM, 130 for SIGINT); a bad id is a one-line error and exit code 1.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
@@ -36,10 +37,30 @@ xdotool windowsize "$host" 1200 900
 wait_until 20 has_streaks "$host" 560x420+640+480 || fail "no streaks in the enlarged part"
 pass "follows the host window's new size"
 
+# No lock: beside a running saver, and a second copy beside the first (one per monitor).
+"$QUORIX" /s >"$WORK/saver.out" 2>&1 &
+saver=$!
+PIDS+=("$saver")
+wait_until 20 has_window frmMain || fail "no saver window"
+"$XTOOL" window 200 150 second >"$WORK/second.id" &
+PIDS+=($!)
+wait_until 10 grep -q 0x "$WORK/second.id" || fail "no second host window"
+second=$(head -n 1 "$WORK/second.id")
+"$QUORIX" -window-id "$second" >"$WORK/second.out" 2>&1 &
+copy=$!
+PIDS+=("$copy")
+wait_until 20 has_streaks "$second" || fail "a second copy beside the saver drew nothing: $(cat "$WORK/second.out")"
+running "$QPID" || fail "the first copy ended"
+pass "-window-id takes no lock: it runs beside the saver and beside another copy"
+close_window "$(window_named frmMain)"
+wait_exit "$saver" 10
+kill -TERM "$copy"
+wait_exit "$copy" 5
+
 kill -TERM "$QPID"
 wait_exit "$QPID" 5
-[ "$CODE" = 0 ] || fail "SIGTERM ended it with $CODE"
-pass "SIGTERM ends it with 0"
+[ "$CODE" = 143 ] || fail "SIGTERM ended it with $CODE"
+pass "SIGTERM ends it by SIGTERM"
 
 # -root, with the window in $XSCREENSAVER_WINDOW as xscreensaver sets it (decimal here).
 xdotool windowsize "$host" 320 240
@@ -47,8 +68,8 @@ XSCREENSAVER_WINDOW=$((host)) start_quorix -root
 wait_until 20 has_streaks "$host" || fail "-root drew nothing into \$XSCREENSAVER_WINDOW"
 kill -INT "$QPID"
 wait_exit "$QPID" 5
-[ "$CODE" = 0 ] || fail "SIGINT ended it with $CODE"
-pass "-root draws into \$XSCREENSAVER_WINDOW; SIGINT ends it with 0"
+[ "$CODE" = 130 ] || fail "SIGINT ended it with $CODE"
+pass "-root draws into \$XSCREENSAVER_WINDOW; SIGINT ends it by SIGINT"
 
 # Bad ids: one line on stderr, exit code 1.
 for args in "-window-id 0x7ffffff0" "--window-id nonsense" "-window-id" "-window-id -5"; do

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
+
+#include "platform/signals.h"
 
 namespace {
 
@@ -146,13 +149,59 @@ TEST(ApplicationFrame, TerminationSignalsCloseTheMainWindow) {
     } window;
     int calls = 0;
     App()->SetOnIdle([&](bool& done) {
-      if (++calls == 1)
+      if (++calls == 1) {
         raise(signal);
+        alarm(0);  // the handler's forced end would hide a failure here as a clean exit
+      }
       done = calls > 1000;  // keep going until the signal has been seen, without spinning forever
     });
     App()->Run(&window);
     App()->SetOnIdle(nullptr);
+    EXPECT_EQ(TerminationSignal(), signal);
+    ForgetTerminationSignal();
     EXPECT_EQ(window.closes, 1);
+    EXPECT_LT(calls, 1000);
+  }
+}
+
+TEST(ApplicationFrame, TerminationSignalsEndTheProgramFromAModalBox) {
+  // A failed save shows the error box in a loop of its own; a signal must end that loop too,
+  // not only close the window behind it. The box (the real one) is up when the signal comes.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    App()->SetErrorPresenter(nullptr);
+    Throwing window;
+    bool boxShown = false, raised = false, leftOpen = false;
+    int pollsSinceSignal = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!raised && box) {
+        boxShown = true;
+        raised = true;
+        raise(signal);
+        alarm(0);  // the handler's forced end would hide a failure here as a clean exit
+      } else if (raised && box && ++pollsSinceSignal > 2000) {
+        leftOpen = true;  // still up ten seconds on: dismiss it so the test can fail
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    poll.start(5);
+    int calls = 0;
+    App()->SetOnIdle([&](bool& done) {
+      if (++calls == 1) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QApplication::sendEvent(&window, &press);  // throws: the box runs until it is dismissed
+      }
+      done = calls > 1000;
+    });
+    App()->Run(&window);
+    App()->SetOnIdle(nullptr);
+    ForgetTerminationSignal();
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_LT(calls, 1000);
   }
 }

@@ -1,13 +1,16 @@
 // Files for tests: a private temporary directory per test, and whole-file reads and writes.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -74,3 +77,23 @@ class FileSizeLimit {
   rlimit old_{};
   sighandler_t oldHandler_{};
 };
+
+// The unprivileged user that tests run as where root's rights would hide a refusal.
+inline constexpr uid_t kNobody = 65534;
+
+// Runs body in a child process, as kNobody when asNobody (which needs root), and gives what the
+// child ended with: body's return value (0 for "all held", else the number of the step that did
+// not), or 128 + the signal that killed it.
+inline int RunInChild(const std::function<int()>& body, bool asNobody = false) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (asNobody && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                     setresuid(kNobody, kNobody, kNobody) != 0))
+      _exit(125);
+    _exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

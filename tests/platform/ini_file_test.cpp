@@ -103,6 +103,18 @@ TEST_F(IniFileTest, WritesPlainDecimalAndOneOrZero) {
   EXPECT_EQ(file.ReadInteger("S", "High", 0), INT32_MAX);
 }
 
+TEST_F(IniFileTest, ReadsOfOneFileObjectSeeOneVersionOfTheFile) {
+  // The file is read once, at the first read; a write makes the next read read it again.
+  WriteBytes(Path("test.ini"), "[S]\nA=1\nB=2\n");
+  IniFile file(Path("test.ini"));
+  EXPECT_EQ(file.ReadInteger("S", "A", 0), 1);
+  WriteBytes(Path("test.ini"), "[S]\nA=3\nB=4\n");  // changed by someone else meanwhile
+  EXPECT_EQ(file.ReadInteger("S", "B", 0), 2);
+  file.WriteInteger("S", "C", 5);
+  EXPECT_EQ(file.ReadInteger("S", "B", 0), 4);
+  EXPECT_EQ(file.ReadInteger("S", "C", 0), 5);
+}
+
 TEST_F(IniFileTest, RefusedWriteThrowsWithThePath) {
   WriteBytes(Path("afile"), "");
   const std::string path = Path("afile/quorix.ini");

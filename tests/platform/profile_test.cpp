@@ -65,6 +65,12 @@ TEST_F(ProfileTest, ReadsTheFirstMatchingKeyOfTheFirstMatchingSection) {
     }
   }
   EXPECT_EQ(ReadProfileString(Path("missing.ini"), "Quorix", "Number"), std::nullopt);
+
+  // A byte-order mark before the first line is not part of it, whatever that line is.
+  EXPECT_EQ(FindProfileValue("\xEF\xBB\xBF[Quorix]\nNumber=7\n", "Quorix", "Number"), "7");
+  EXPECT_EQ(FindProfileValue("\xEF\xBB\xBF; [Quorix]\n[Quorix]\nNumber=7\n", "Quorix", "Number"),
+            "7");
+  EXPECT_EQ(FindProfileValue("\xEF\xBB\xBF", "Quorix", "Number"), std::nullopt);
 }
 
 TEST_F(ProfileTest, WriteChangesOneLineOrAddsLinesAndKeepsEveryOtherByte) {
@@ -104,6 +110,16 @@ TEST_F(ProfileTest, WriteChangesOneLineOrAddsLinesAndKeepsEveryOtherByte) {
        "; \x83\x58\x83\x4c\x81\x5b\n[Quorix]\nName=\xff\xfe\x80\nDelay=1\n",
        "; \x83\x58\x83\x4c\x81\x5b\n[Quorix]\nName=\xff\xfe\x80\nDelay=30\n"},
       {"NUL bytes elsewhere", "[A]\nX=\0\0\n[Quorix]\n"s, "[A]\nX=\0\0\n[Quorix]\nDelay=30\n"s},
+      // A UTF-8 byte-order mark stays, and does not hide the section line after it.
+      {"byte-order mark, replace", "\xEF\xBB\xBF[Quorix]\nDelay=1\n",
+       "\xEF\xBB\xBF[Quorix]\nDelay=30\n"},
+      {"byte-order mark, new key", "\xEF\xBB\xBF[Quorix]\r\nA=1\r\n",
+       "\xEF\xBB\xBF[Quorix]\r\nA=1\r\nDelay=30\r\n"},
+      {"byte-order mark alone", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Quorix]\nDelay=30\n"},
+      {"byte-order mark, other section", "\xEF\xBB\xBF[Other]\n",
+       "\xEF\xBB\xBF[Other]\n[Quorix]\nDelay=30\n"},
+      {"a mark later is part of its line", "[A]\n\xEF\xBB\xBF[Quorix]\n",
+       "[A]\n\xEF\xBB\xBF[Quorix]\n[Quorix]\nDelay=30\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,14 +1,23 @@
-// The small system services: display count of the cursor, the lock's directory, the module path.
+// The small system services: display count of the cursor, the lock's place, the display check,
+// the module path.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/cursor.h"
+#include "platform/display_check.h"
 #include "platform/instance.h"
 #include "platform/module.h"
 
@@ -26,43 +35,189 @@ TEST(Cursor, HiddenWhileTheCountIsBelowZero) {
   EXPECT_EQ(ShowCursor(false), 0);
 }
 
-TEST(Instance, LockLivesOnlyInAPrivateDirectory) {
-  namespace fs = std::filesystem;
-  const fs::path base = fs::temp_directory_path() / ("quorix-instance-" + std::to_string(getpid()));
-  fs::create_directories(base / "open");
-  fs::create_directories(base / "private");
-  chmod((base / "open").c_str(), 0777);
-  chmod((base / "private").c_str(), 0700);
-  fs::create_directory_symlink(base / "private", base / "link");
-  const std::string fallbackTmp = (base / "tmp").string();
-  fs::create_directories(fallbackTmp);
-  setenv("TMPDIR", fallbackTmp.c_str(), 1);
-  const std::string fallback = fallbackTmp + "/quorix-" + std::to_string(geteuid());
+namespace {
 
+namespace fs = std::filesystem;
+
+// A scratch tree for the lock's places, with the environment pointed into it and put back after.
+class LockPlaces : public testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = fs::temp_directory_path() / ("quorix-instance-" + std::to_string(getpid()));
+    fs::remove_all(base_);
+    for (const char* name : {"open", "private", "home", "tmp"})
+      fs::create_directories(base_ / name);
+    chmod((base_ / "open").c_str(), 0777);
+    chmod((base_ / "private").c_str(), 0700);
+    chmod((base_ / "home").c_str(), 0755);
+    fs::create_directory_symlink(base_ / "private", base_ / "link");
+    Save("XDG_RUNTIME_DIR");
+    Save("HOME");
+    Save("TMPDIR");
+    setenv("HOME", Path("home").c_str(), 1);
+    setenv("TMPDIR", Path("tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    fs::remove_all(base_);
+  }
+  std::string Path(const std::string& name) const { return (base_ / name).string(); }
+  std::string HomeLockDir() const { return Path("home") + "/.cache/quorix"; }
+  std::string TmpLockDir() const { return Path("tmp") + "/quorix-" + std::to_string(geteuid()); }
+
+ private:
+  void Save(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  fs::path base_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+}  // namespace
+
+TEST_F(LockPlaces, RuntimeDirectoryWhenPrivateElseTheHome) {
   struct Case {
     std::string runtimeDir;
     std::string expected;
   } cases[] = {
-      {(base / "private").string(), (base / "private").string()},
-      {(base / "open").string(), fallback},  // others could write there
-      {(base / "link").string(), fallback},  // a symlink is not taken on trust
-      {"relative/dir", fallback},
-      {"", fallback},
+      {Path("private"), Path("private")},
+      {Path("open"), HomeLockDir()},  // others could write there
+      {Path("link"), HomeLockDir()},  // a symlink is not taken on trust
+      {"relative/dir", HomeLockDir()},
+      {"", HomeLockDir()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.runtimeDir);
     setenv("XDG_RUNTIME_DIR", c.runtimeDir.c_str(), 1);
     EXPECT_EQ(InstanceLockDirectory(), c.expected);
   }
-  struct stat info {};
-  ASSERT_EQ(stat(fallback.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(ModeOf(HomeLockDir()) & 0777, 0700u);
+  EXPECT_FALSE(fs::exists(TmpLockDir()));
+}
 
-  // A fallback directory that someone else made open is refused rather than used.
-  chmod(fallback.c_str(), 0777);
-  EXPECT_EQ(InstanceLockDirectory(), "");
-  unsetenv("TMPDIR");
-  fs::remove_all(base);
+TEST_F(LockPlaces, NothingInASharedFolderDecidesThePlace) {
+  unsetenv("XDG_RUNTIME_DIR");
+  // Someone made the shared fallback's name first, open to all: the home is used regardless.
+  mkdir(TmpLockDir().c_str(), 0777);
+  chmod(TmpLockDir().c_str(), 0777);
+  EXPECT_EQ(InstanceLockDirectory(), HomeLockDir());
+  // Our own lock folder left open by mistake is closed again rather than given up.
+  chmod(HomeLockDir().c_str(), 0777);
+  EXPECT_EQ(InstanceLockDirectory(), HomeLockDir());
+  EXPECT_EQ(ModeOf(HomeLockDir()) & 0777, 0700u);
+  // A home that others may change is no place for it: then our own private temporary folder.
+  fs::remove_all(TmpLockDir());
+  chmod(Path("home").c_str(), 0777);
+  EXPECT_EQ(InstanceLockDirectory(), TmpLockDir());
+  setenv("HOME", Path("nowhere").c_str(), 1);
+  EXPECT_EQ(InstanceLockDirectory(), TmpLockDir());
+  EXPECT_EQ(ModeOf(TmpLockDir()) & 0777, 0700u);
+}
+
+TEST_F(LockPlaces, AnUnusableLockFileIsMadeAnew) {
+  setenv("XDG_RUNTIME_DIR", Path("private").c_str(), 1);
+  const std::string lock = Path("private") + "/quorix.lock";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a directory", [&] { fs::create_directory(lock); }},
+      {"a symlink elsewhere", [&] { fs::create_symlink(Path("open") + "/theirs", lock); }},
+      {"a dangling symlink", [&] { fs::create_symlink(Path("missing"), lock); }},
+      {"a fifo", [&] { mkfifo(lock.c_str(), 0600); }},
+      {"a file without permissions", [&] { close(creat(lock.c_str(), 0000)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(lock);
+    c.make();
+    EXPECT_EQ(InstanceLockDirectory(), Path("private"));
+    EXPECT_TRUE(S_ISREG(ModeOf(lock)));
+    EXPECT_FALSE(fs::exists(Path("open") + "/theirs"));
+  }
+  // One that cannot be removed either: the next place.
+  fs::remove_all(lock);
+  fs::create_directories(lock + "/inside");
+  EXPECT_EQ(InstanceLockDirectory(), HomeLockDir());
+}
+
+namespace {
+
+// A listening socket where a Wayland compositor's would be.
+class FakeCompositor {
+ public:
+  explicit FakeCompositor(const std::string& path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd_, 4);
+  }
+  ~FakeCompositor() { close(fd_); }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+using DisplayCheck = LockPlaces;
+
+TEST_F(DisplayCheck, ChosenBeforeTheToolkit) {
+  // No X server here: a DISPLAY that names nothing stands for every X display we cannot open.
+  setenv("XDG_RUNTIME_DIR", Path("private").c_str(), 1);
+  FakeCompositor compositor(Path("private") + "/wayland-7");
+  struct Case {
+    const char* platform;  // nullptr: unset
+    const char* display;
+    const char* wayland;
+    bool needsX;
+    DisplayProblem expected;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, false, DisplayProblem::NoDisplay},
+      {nullptr, ":65000", nullptr, false, DisplayProblem::NoDisplay},
+      {"xcb", nullptr, nullptr, true, DisplayProblem::NoDisplay},
+      {nullptr, nullptr, "wayland-7", false, DisplayProblem::Usable},
+      {nullptr, ":65000", "wayland-7", false, DisplayProblem::Usable},
+      {"wayland", nullptr, "wayland-7", false, DisplayProblem::Usable},
+      {"xcb", nullptr, "wayland-7", false, DisplayProblem::NoDisplay},    // told to use X
+      {nullptr, nullptr, "wayland-8", false, DisplayProblem::NoDisplay},  // nobody answers
+      {"wayland", nullptr, "wayland-8", false, DisplayProblem::NoDisplay},
+      {nullptr, nullptr, "wayland-7", true, DisplayProblem::NeedsX},
+      {nullptr, nullptr, "wayland-8", true, DisplayProblem::NoDisplay},
+      {"offscreen", nullptr, nullptr, false, DisplayProblem::Usable},
+  };
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string savedPlatform = platform ? platform : "";
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display ? display : "";
+  auto put = [](const char* name, const char* value) {
+    value ? setenv(name, value, 1) : unsetenv(name);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-") << " "
+                 << (c.wayland ? c.wayland : "-") << " " << c.needsX);
+    put("QT_QPA_PLATFORM", c.platform);
+    put("DISPLAY", c.display);
+    put("WAYLAND_DISPLAY", c.wayland);
+    EXPECT_EQ(CheckDisplay(c.needsX), c.expected);
+  }
+  put("QT_QPA_PLATFORM", platform ? savedPlatform.c_str() : nullptr);
+  put("DISPLAY", display ? savedDisplay.c_str() : nullptr);
+  unsetenv("WAYLAND_DISPLAY");
 }
 
 TEST(Module, FileNameIsTheRunningExecutable) {

@@ -2,6 +2,7 @@
 // refused save stops, and that no file content can upset a read.
 #include "settings/settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "platform/file_fixture.h"
 #include "platform/module.h"
+#include "platform/profile.h"
 
 // Internal linkage at global scope, so that gtest finds them by argument lookup.
 static bool operator==(const Settings& a, const Settings& b) {
@@ -80,6 +82,18 @@ TEST(SettingsPath, ExtensionReplacedOrAppended) {
   }
   EXPECT_EQ(SettingsPath(), SettingsPathFor(ModuleFileName()));
   EXPECT_EQ(std::filesystem::path(SettingsPath()).filename(), "test_settings.ini");
+}
+
+TEST_F(SettingsTest, NoProgramPathMeansDefaultsAndNoFileAnywhere) {
+  // Run from inside the test folder, so that a file written "nowhere" would show up here.
+  const auto oldFolder = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  EXPECT_EQ(SettingsPathFor(""), "");
+  EXPECT_EQ(LoadSaverSettings(""), kDefaults);
+  EXPECT_EQ(LoadDialogSettings(""), kDefaults);
+  EXPECT_EQ(SaveError("", Make(3, 4, 5, 2, false)), "quorix.ini に書き込めません");
+  std::filesystem::current_path(oldFolder);
+  EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(SettingsTest, LoadReadsEachKeyAtItsWidth) {
@@ -209,14 +223,15 @@ TEST_F(SettingsTest, RefusedSaveStopsAtThatKey) {
 }
 
 TEST_F(SettingsTest, HostileFilesReadWithoutHarm) {
+  // Each as large as a settings file may be (just under 1 MB).
   const std::string tail = "\n[Quorix]\nNumber=7\nDelay=45\n";
+  constexpr size_t kLarge = 1000000;
   std::mt19937 random(1);
-  std::string binary(1 << 20, '\0');
+  std::string binary(kLarge, '\0');
   for (char& byte : binary)
     byte = static_cast<char>(random());
   std::string manyLines;
-  manyLines.reserve(50u << 20);
-  while (manyLines.size() < (50u << 20))
+  while (manyLines.size() < kLarge)
     manyLines += "Filler=0123456789abcdefghijklmnopqrstuvwxyz\n";
 
   struct Case {
@@ -224,10 +239,10 @@ TEST_F(SettingsTest, HostileFilesReadWithoutHarm) {
     std::string content;
     Settings expected;
   } cases[] = {
-      {"50 MB before the section", manyLines + tail, Make(7, 10, 45, 1, false)},
-      {"a line of 10 MB", "[Quorix]\nNumber=" + std::string(10u << 20, '1') + tail,
+      {"1 MB of lines before the section", manyLines + tail, Make(7, 10, 45, 1, false)},
+      {"a line of 1 MB", "[Quorix]\nNumber=" + std::string(kLarge, '1') + tail,
        Make(15, 10, 30, 1, false)},  // the first Number wins and is too big
-      {"a key of 10 MB", std::string(10u << 20, 'K') + "=1" + tail, Make(7, 10, 45, 1, false)},
+      {"a key of 1 MB", std::string(kLarge, 'K') + "=1" + tail, Make(7, 10, 45, 1, false)},
       {"NUL bytes", "[Quorix]\nNum\0ber=5\nLength=\0 7\nThick=2\0\nDelay=45\n"s,
        Make(15, 10, 45, 1, false)},
       {"binary", binary + tail, Make(7, 10, 45, 1, false)},
@@ -242,6 +257,86 @@ TEST_F(SettingsTest, HostileFilesReadWithoutHarm) {
   SaveSettings(Path("quorix.ini"), Make(1, 2, 3, 2, false));
   EXPECT_EQ(ReadBytes(Path("quorix.ini")).substr(0, binary.size()), binary);
   EXPECT_EQ(LoadSaverSettings(Path("quorix.ini")), Make(1, 2, 3, 2, false));
+}
+
+TEST_F(SettingsTest, FileTooLargeForSettingsReadsAsAbsentAndRefusesASave) {
+  const std::string small = "[Quorix]\nNumber=7\n";
+  struct Case {
+    const char* name;
+    off_t size;  // the small file, then a hole up to this size
+    Settings loaded;
+    bool saved;
+  } cases[] = {
+      {"well under the limit", 4096, Make(7, 10, 30, 1, false), true},
+      {"one byte over the limit", kProfileSizeLimit + 1, kDefaults, false},
+      {"2 MB", 2 << 20, kDefaults, false},
+      {"1 TB", off_t{1} << 40, kDefaults, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path("quorix.ini");
+    WriteBytes(path, small);
+    ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+    EXPECT_EQ(LoadSaverSettings(path), c.loaded);
+    EXPECT_EQ(LoadDialogSettings(path), c.loaded);
+    const Settings saved = Make(1, 2, 3, 2, false);
+    EXPECT_EQ(SaveError(path, saved), c.saved ? "" : path + " に書き込めません");
+    if (c.saved) {
+      EXPECT_EQ(LoadSaverSettings(path), saved);
+    } else {
+      std::string start(small.size(), '\0');
+      std::ifstream(path, std::ios::binary).read(start.data(), start.size());
+      EXPECT_EQ(start, small);
+      EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(c.size));
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"quorix.ini"});
+  }
+}
+
+TEST_F(SettingsTest, ByteOrderMarkBeforeTheSectionIsKept) {
+  const std::string before = "\xEF\xBB\xBF[Quorix]\r\nNumber=7\r\nAllDraw=1\r\n";
+  WriteBytes(Path("quorix.ini"), before);
+  EXPECT_EQ(LoadSaverSettings(Path("quorix.ini")), Make(7, 10, 30, 1, true));
+  SaveSettings(Path("quorix.ini"), kDefaults);
+  EXPECT_EQ(
+      ReadBytes(Path("quorix.ini")),
+      "\xEF\xBB\xBF[Quorix]\r\nNumber=15\r\nAllDraw=0\r\nLength=10\r\nDelay=30\r\nThick=1\r\n");
+}
+
+TEST_F(SettingsTest, SaveUnderAFileSizeLimitRaisesTheError) {
+  // As under "ulimit -f 0": the write fails like any other, and the program lives on.
+  WriteBytes(Path("old.ini"), "[Quorix]\nNumber=7\n");
+  for (const char* name : {"old.ini", "new.ini"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Path(name);
+    const int code = RunInChild([&] {
+      signal(SIGXFSZ, SIG_DFL);
+      const rlimit none{0, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &none);
+      return SaveError(path, kDefaults) == path + " に書き込めません" ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << (code == 128 + SIGXFSZ ? "killed by SIGXFSZ" : "");
+  }
+  EXPECT_EQ(ReadBytes(Path("old.ini")), "[Quorix]\nNumber=7\n");
+  EXPECT_EQ(Names(), std::set<std::string>{"old.ini"});
+}
+
+TEST_F(SettingsTest, ReadOnlySettingsFileIsARefusedSave) {
+  // Root may write any file: as root the user is the unprivileged one, in a folder of its own.
+  const bool root = geteuid() == 0;
+  const std::string path = Path("quorix.ini");
+  WriteBytes(path, "[Quorix]\nNumber=7\n");
+  chmod(path.c_str(), 0444);
+  if (root) {
+    ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+  }
+  EXPECT_EQ(
+      RunInChild([&] { return SaveError(path, kDefaults) == path + " に書き込めません" ? 0 : 1; },
+                 root),
+      0);
+  EXPECT_EQ(ReadBytes(path), "[Quorix]\nNumber=7\n");
+  EXPECT_EQ(Names(), std::set<std::string>{"quorix.ini"});
 }
 
 TEST_F(SettingsTest, WhatIsNoReadableFileGivesTheDefaults) {

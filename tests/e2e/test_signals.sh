@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Termination signals end the program as promised from any state: in the middle of start-up, with
+# the error box up, and with the X server stopped. The saver and the dialog end with 0; the
+# xscreensaver modes end by the signal itself (143 / 130 / 129 as bash reports it).
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+title="スクリーンセーバーの設定"
+
+"$XTOOL" window 320 240 host >"$WORK/host.id" &
+PIDS+=($!)
+wait_until 10 grep -q 0x "$WORK/host.id" || fail "no host window"
+host=$(head -n 1 "$WORK/host.id")
+
+# toolkit_starting PID: the toolkit's X platform plugin is loaded, so the program is inside its
+# start-up, the toolkit half built (the time a signal used to kill it).
+toolkit_starting() {
+  local maps=
+  # read is a builtin: no fork between two looks.
+  read -r -d '' maps <"/proc/$1/maps" 2>/dev/null
+  [[ $maps == *libqxcb* ]]
+}
+
+# signal_in_startup SIGNAL EXPECTED ARGS...: 20 starts, each signalled while the toolkit starts.
+signal_in_startup() {
+  local signal=$1 expected=$2 try pid deadline
+  shift 2
+  for try in $(seq 20); do
+    "$QUORIX" "$@" >"$WORK/out" 2>&1 &
+    pid=$!
+    PIDS+=("$pid")
+    deadline=$((SECONDS + 20))
+    until toolkit_starting "$pid" || ended "$pid"; do
+      [ "$SECONDS" -ge "$deadline" ] && fail "'$*' never loaded the toolkit"
+    done
+    kill "-$signal" "$pid"
+    wait_exit "$pid" 10
+    [ "$CODE" = "$expected" ] || fail "'$*' got SIG$signal during start-up (try $try): exit $CODE, $(cat "$WORK/out")"
+  done
+}
+
+signal_in_startup TERM 0 /s
+signal_in_startup HUP 0 /s
+signal_in_startup TERM 0
+signal_in_startup HUP 0
+pass "SIGTERM and SIGHUP during start-up end the saver and the dialog with 0 (80 tries)"
+signal_in_startup TERM 143 -window-id "$host"
+signal_in_startup HUP 129 -window-id "$host"
+pass "and end -window-id by the signal itself (40 tries)"
+
+# The error box: a save into a folder named like the settings file fails.
+mkdir "$WORK/bin/quorix.ini"
+for signal in TERM INT HUP; do
+  start_quorix
+  wait_until 20 has_window "$title" || fail "no dialog window"
+  xdotool windowfocus --sync "$(window_named "$title")" || fail "cannot focus the dialog"
+  xdotool key --clearmodifiers Return
+  wait_until 10 has_window Quorix || fail "no error box after a failed save"
+  kill "-$signal" "$QPID"
+  wait_exit "$QPID" 10
+  [ "$CODE" = 0 ] || fail "SIG$signal with the error box up: exit $CODE"
+done
+rmdir "$WORK/bin/quorix.ini"
+pass "SIGTERM, SIGINT and SIGHUP end the dialog with 0 while the error box shows"
+
+# A stopped X server: the signal still ends it, within the bound of the wait.
+start_quorix /s
+wait_until 20 has_window frmMain || fail "no saver window"
+kill -STOP "$XVFB_PID"
+kill -TERM "$QPID"
+wait_until 10 ended "$QPID"
+gone=$?
+kill -CONT "$XVFB_PID"
+[ "$gone" = 0 ] || fail "the saver still runs 10 s after SIGTERM with the X server stopped"
+wait_exit "$QPID" 5
+[ "$CODE" = 0 ] || fail "the saver ended with $CODE after SIGTERM, X server stopped"
+wait_until 10 xdpyinfo || fail "the X server did not come back"
+pass "SIGTERM ends the saver with 0 while the X server is stopped"
+
+start_quorix -window-id "$host"
+wait_until 20 has_streaks "$host" || fail "no streaks in the host's window"
+kill -STOP "$XVFB_PID"
+kill -TERM "$QPID"
+wait_until 10 ended "$QPID"
+gone=$?
+kill -CONT "$XVFB_PID"
+[ "$gone" = 0 ] || fail "-window-id still runs 10 s after SIGTERM with the X server stopped"
+wait_exit "$QPID" 5
+[ "$CODE" = 143 ] || fail "-window-id ended with $CODE after SIGTERM, X server stopped"
+pass "and ends -window-id by SIGTERM"
