@@ -61,7 +61,12 @@ only_streak_colours() {
 
 has_streaks() { colours_of "$@" | grep -qvE '^#(000000|FFFFFF)$'; }
 
-wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# The check window comes early in a manager's start-up: under load, openbox left unmapped a window
+# mapped soon after it. The client list comes once the manager has taken the screen's windows.
+wm_manages() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"
+}
 
 start_wm_in() {
   local dir=$1 name=$2

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# `cmake --install` lays out the program, its desktop entry, its icon and the xscreensaver
-# description, and the installed program finds its settings beside itself.
+# `cmake --install --prefix /usr` lays out the program, its desktop entry, its icon and the
+# xscreensaver description in the one folder where xscreensaver's settings program reads it, and
+# the installed program finds its settings beside itself.
 source "$(dirname "$0")/lib.sh"
 build=$(dirname "$BUILT")
-prefix=$WORK/prefix
-cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 || fail "install: $(cat "$WORK/install.log")"
+# Staged under DESTDIR, so that nothing outside $WORK is written, whatever the build's folders.
+prefix=$WORK/stage/usr
+DESTDIR=$WORK/stage cmake --install "$build" --prefix /usr >"$WORK/install.log" 2>&1 ||
+  fail "install: $(cat "$WORK/install.log")"
 for f in bin/quorix share/applications/quorix.desktop share/icons/hicolor/32x32/apps/quorix.png \
   share/xscreensaver/config/quorix.xml; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
