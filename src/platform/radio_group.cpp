@@ -1,6 +1,7 @@
 #include "platform/radio_group.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -14,6 +15,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
   for (const QString& text : items_) {
     auto* button = new QRadioButton(text, this);
     button->setAttribute(Qt::WA_InputMethodEnabled, false);
+    button->installEventFilter(this);
     connect(button, &QRadioButton::toggled, this, [this] { UpdateTabStop(); });
     button->show();
     buttons_.push_back(button);
@@ -60,6 +62,41 @@ void TRadioGroup::changeEvent(QEvent* event) {
   QGroupBox::changeEvent(event);
   if (event->type() == QEvent::FontChange)
     ArrangeButtons();
+}
+
+// Qt's own arrow handling moves by the buttons' places on screen, so Up and Down find nothing
+// in a single row, and it checks nothing while no button is checked. The group moves in item
+// order instead.
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+      switch (key->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+          Step(+1);
+          return true;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+          Step(-1);
+          return true;
+        default:
+          break;
+      }
+    }
+  }
+  return QGroupBox::eventFilter(watched, event);
+}
+
+void TRadioGroup::Step(int by) {
+  const int count = static_cast<int>(buttons_.size());
+  if (count == 0)
+    return;
+  const int checked = ItemIndex();
+  const int next = checked < 0 ? 0 : (checked + by + count) % count;
+  buttons_[next]->setFocus(Qt::TabFocusReason);
+  buttons_[next]->click();
 }
 
 // Columns share the width less a small margin each side; rows share the height below the

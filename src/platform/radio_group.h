@@ -5,8 +5,9 @@
 //   many columns, filled top to bottom.
 // - ItemIndex() is the checked button's index, or -1 when none is checked. SetItemIndex clamps
 //   into -1..count-1; -1 unchecks every button.
-// - Tab enters the group at the checked button (the first one when none is); the arrow keys move
-//   between the buttons.
+// - Tab enters the group at the checked button (the first one when none is). Right and Down check
+//   the next button, Left and Up the previous one, going round from the last to the first and
+//   back; with none checked, any arrow checks the first.
 #pragma once
 
 #include <QGroupBox>
@@ -37,10 +38,12 @@ class TRadioGroup : public QGroupBox {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ArrangeButtons();
   void UpdateTabStop();
+  void Step(int by);
 
   QStringList items_;
   int columns_ = 1;

@@ -1,12 +1,14 @@
 #include "settings/sub_form.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/application.h"
+#include "platform/fixed_size.h"
 #include "ui_sub_form.h"
 
 TSubForm* SubForm = nullptr;
@@ -37,10 +39,16 @@ TSubForm::TSubForm(std::string settingsPath, QWidget* parent)
   // A fixed dialog frame: a title and a close button, nothing to resize or maximise with.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(size());
+  KeepFixedSize(this, size());
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  // The bars' hints come up wherever the mouse rests on them, not only while this window has
+  // the focus. Qt asks this of the hinted control's window, so it is set here.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   for (QWidget* child : findChildren<QWidget*>())
     child->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+  for (QScrollBar* bar : {ui->scrNumber, ui->scrLength, ui->scrDelay})
+    bar->installEventFilter(this);
 
   connect(ui->scrNumber, &QScrollBar::valueChanged, this, &TSubForm::scrNumberChange);
   connect(ui->scrLength, &QScrollBar::valueChanged, this, &TSubForm::scrNumberChange);
@@ -64,6 +72,24 @@ void TSubForm::keyPressEvent(QKeyEvent* event) {
     }
   }
   QWidget::keyPressEvent(event);
+}
+
+// Qt's horizontal scroll bar takes Left and Right the wrong way round (Right steps toward the
+// minimum, against Down and PgDn). Here Left steps toward the bar's left-hand end and Right
+// toward its right-hand end, as on any other horizontal scroll bar.
+bool TSubForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* bar = qobject_cast<QScrollBar*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (bar && bar->orientation() == Qt::Horizontal &&
+        (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+      const bool towardMaximum = (key->key() == Qt::Key_Right) != bar->isRightToLeft();
+      bar->triggerAction(towardMaximum ? QAbstractSlider::SliderSingleStepAdd
+                                       : QAbstractSlider::SliderSingleStepSub);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TSubForm::FormCreate() {

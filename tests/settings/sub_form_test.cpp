@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,12 @@ class Dialog : public testing::Test {
   std::unique_ptr<TSubForm> form;
 };
 
+// Qt Test's name for a key; Qt hands the text over for us to free.
+std::string KeyName(Qt::Key key) {
+  const std::unique_ptr<char[]> name(QTest::toString(key));
+  return name.get();
+}
+
 const char* const kDefaults = "[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0\n";
 
 }  // namespace
@@ -87,6 +94,32 @@ TEST_F(Dialog, WindowIsAFixedJapaneseDialog) {
   EXPECT_EQ(form->font().family(), "System");
   EXPECT_EQ(form->font().pixelSize(), 13);
   EXPECT_EQ(App()->HintColor(), 0x00FFFF00u);
+}
+
+// Whatever resizes the window from outside, as a window manager may, it goes back to its size
+// and its normal state.
+TEST_F(Dialog, WindowGoesBackToItsSizeWhenResizedFromOutside) {
+  struct Case {
+    const char* how;
+    void (*resize)(TSubForm&);
+  };
+  const Case cases[] = {
+      {"resized", [](TSubForm& f) { f.windowHandle()->resize(600, 500); }},
+      {"maximised", [](TSubForm& f) { f.windowHandle()->showMaximized(); }},
+      {"full screen", [](TSubForm& f) { f.windowHandle()->showFullScreen(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Open();
+    c.resize(*form);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return form->windowState() == Qt::WindowNoState && form->size() == QSize(331, 214) &&
+                 form->windowHandle()->geometry().size() == QSize(331, 214);
+        },
+        5000))
+        << form->width() << "x" << form->height() << " state " << int(form->windowState());
+  }
 }
 
 TEST_F(Dialog, EveryControlHasItsPlaceTextAndRange) {
@@ -223,6 +256,40 @@ TEST_F(Dialog, HintsPopUpInAqua) {
     EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.hint));
     const QImage image = tip->grab().toImage();
     EXPECT_EQ(image.pixel(3, 3) & RGB_MASK, qRgb(0, 0xFF, 0xFF) & RGB_MASK);
+  }
+  QToolTip::hideText();
+}
+
+// Resting the mouse on a bar brings its hint up whether the dialog is the active window or not
+// (another window, such as the desktop's, may hold the focus while the user points at it).
+TEST_F(Dialog, HintsPopUpWhereTheMouseRestsEvenWhenAnotherWindowIsActive) {
+  struct Case {
+    const char* bar;
+    bool active;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"scrNumber", false, "16本"}, {"scrLength", false, "10節"}, {"scrNumber", true, "16本"}};
+  Open();
+  QWidget other;
+  other.setGeometry(form->geometry().translated(form->width() + 20, 0));
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bar) + (c.active ? " active" : " inactive"));
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+    QWidget* active = c.active ? static_cast<QWidget*>(form.get()) : &other;
+    QApplication::setActiveWindow(active);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+    ASSERT_EQ(form->isActiveWindow(), c.active);
+    QScrollBar* bar = Bar(c.bar);
+    QTest::mouseMove(Get("Label7"));
+    QTest::mouseMove(bar, bar->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(c.hint); },
+        5000))
+        << QToolTip::text().toStdString();
   }
   QToolTip::hideText();
 }
@@ -402,6 +469,44 @@ TEST_F(Dialog, EnterPressesOkUnlessAnotherButtonHasTheFocus) {
   }
 }
 
+// The keys a focused scroll bar takes: Left, Up and PgUp step toward 少 / 短 / 遅, Right, Down
+// and PgDn toward 多 / 長 / 速, Home and End go to the ends; Enter then saves the new position.
+TEST_F(Dialog, KeysStepEveryBarTowardItsRightHandLabel) {
+  struct Track {
+    const char* name;
+    int start, min, max;            // from the standard settings
+    int (*saved)(const Settings&);  // the bar's position as the file has it
+  };
+  const Track bars[] = {
+      {"scrNumber", 16, 1, 30, [](const Settings& s) { return s.Number + 1; }},
+      {"scrLength", 10, 2, 50, [](const Settings& s) { return int{s.Length}; }},
+      {"scrDelay", 71, 0, 100, [](const Settings& s) { return 101 - s.Delay; }},
+  };
+  enum Move { kBack, kOn, kMin, kMax };
+  const std::pair<Qt::Key, Move> keys[] = {
+      {Qt::Key_Left, kBack},   {Qt::Key_Right, kOn},    {Qt::Key_Up, kBack},  {Qt::Key_Down, kOn},
+      {Qt::Key_PageUp, kBack}, {Qt::Key_PageDown, kOn}, {Qt::Key_Home, kMin}, {Qt::Key_End, kMax},
+  };
+  for (const Track& b : bars) {
+    for (const auto& [key, move] : keys) {
+      SCOPED_TRACE(std::string(b.name) + " " + KeyName(key));
+      fs::remove(path);
+      Open();
+      QScrollBar* bar = Bar(b.name);
+      bar->setFocus();
+      QTest::keyClick(bar, key);
+      const int expected = move == kBack  ? b.start - 1
+                           : move == kOn  ? b.start + 1
+                           : move == kMin ? b.min
+                                          : b.max;
+      EXPECT_EQ(bar->value(), expected);
+      QTest::keyClick(bar, Qt::Key_Return);
+      ASSERT_FALSE(form->isVisible());
+      EXPECT_EQ(b.saved(LoadSaverSettings(path)), expected);
+    }
+  }
+}
+
 TEST_F(Dialog, FailedSaveShowsTheErrorAndStaysOpenForAnotherTry) {
   // Root ignores permission bits, so the directory the file would go in is a regular file.
   const fs::path blocker = fs::path(dir.path().toStdString()) / "afile";
@@ -421,6 +526,32 @@ TEST_F(Dialog, FailedSaveShowsTheErrorAndStaysOpenForAnotherTry) {
   Click("btnOK");
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(ReadFile(path), kDefaults);
+}
+
+// Every arrow moves the thickness to the next or previous item, round the ends as Windows radio
+// groups go; with none checked, any arrow checks 細い. Enter then saves what the arrow chose.
+TEST_F(Dialog, ArrowsMoveTheThicknessRoundTheGroup) {
+  struct Case {
+    int stored;  // Thick in the file
+    Qt::Key key;
+    int index;  // checked afterwards
+  };
+  const Case cases[] = {
+      {1, Qt::Key_Right, 1}, {1, Qt::Key_Down, 1}, {2, Qt::Key_Left, 0}, {2, Qt::Key_Up, 0},
+      {3, Qt::Key_Right, 0}, {3, Qt::Key_Down, 0}, {1, Qt::Key_Left, 2}, {1, Qt::Key_Up, 2},
+      {0, Qt::Key_Right, 0}, {0, Qt::Key_Down, 0}, {0, Qt::Key_Left, 0}, {-3, Qt::Key_Up, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Thick=" + std::to_string(c.stored) + " " + KeyName(c.key));
+    Open("[Quorix]\nThick=" + std::to_string(c.stored) + "\n");
+    QRadioButton* stop = Thick()->Button(std::max(Thick()->ItemIndex(), 0));
+    QTest::keyClick(stop, c.key);
+    EXPECT_EQ(Thick()->ItemIndex(), c.index);
+    EXPECT_EQ(form->focusWidget(), Thick()->Button(c.index));
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(LoadSaverSettings(path).Thick, c.index + 1);
+  }
 }
 
 TEST(RadioGroup, ClearedGroupStaysExclusive) {
