@@ -202,6 +202,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   if (!closed_)
     FormClose();
   closed_ = true;
+  if (surface_)
+    surface_->GiveBackInput();
   for (auto& cover : covers_)
     cover->hide();
   event->accept();
