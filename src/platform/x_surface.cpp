@@ -49,6 +49,7 @@ int16_t Clamp16(int value) {
 struct XSurface::Connection {
   xcb_connection_t* xcb = nullptr;
   xcb_window_t window = 0;
+  xcb_window_t root = 0;  // the window's X screen
   uint32_t redMask = 0, greenMask = 0, blueMask = 0;
   xcb_generic_event_t* queued = nullptr;  // read off the socket, not yet handled
   std::vector<std::pair<xcb_window_t, uint32_t>> masks;
@@ -93,6 +94,7 @@ std::unique_ptr<XSurface> XSurface::Open(uint32_t window, std::string& error) {
   if (window == 0)
     window = screen->root;
   c->window = window;
+  c->root = screen->root;
 
   // Selected before the size is asked, so no resize falls between the answer and the events.
   const uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -264,7 +266,12 @@ void XSurface::Handle(void* raw) {
     case XCB_MOTION_NOTIFY:
       if (input_.Move) {
         auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
-        input_.Move(motion->event_x, motion->event_y);
+        // Under our grab, a movement on another X screen still comes here, but the server gives
+        // it no place in our window (0, 0): only its place on that screen tells it apart.
+        if (motion->same_screen && motion->root == c_->root)
+          input_.Move(motion->event_x, motion->event_y, 0);
+        else
+          input_.Move(motion->root_x, motion->root_y, motion->root);
       }
       break;
     default:
@@ -286,7 +293,20 @@ void XSurface::ReadInput(Input input) {
   // Button presses go to one client per window, and that is the toolkit's; ours come with the
   // pointer grab.
   SelectEvents(c_->window, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_POINTER_MOTION);
-  xcb_flush(c_->xcb);
+  // Where the focus is before the window shows (and the toolkit may move it there), to give it
+  // back at the end.
+  const auto focusAsked = xcb_get_input_focus(c_->xcb);
+  static const char kActiveWindow[] = "_NET_ACTIVE_WINDOW";
+  const auto atomAsked = xcb_intern_atom(c_->xcb, 1, sizeof kActiveWindow - 1, kActiveWindow);
+  if (auto* focus = xcb_get_input_focus_reply(c_->xcb, focusAsked, nullptr)) {
+    previousFocus_ = focus->focus;
+    previousRevert_ = focus->revert_to;
+    std::free(focus);
+  }
+  if (auto* atom = xcb_intern_atom_reply(c_->xcb, atomAsked, nullptr)) {
+    activeWindowAtom_ = atom->atom;
+    std::free(atom);
+  }
 }
 
 bool XSurface::TakeInput() {
@@ -303,7 +323,8 @@ bool XSurface::TakeInput() {
       return false;
     keyboardHeld_ = status == XCB_GRAB_STATUS_SUCCESS;
     // Where the grab is refused, keys still reach the window that has the focus.
-    xcb_set_input_focus(xcb, XCB_INPUT_FOCUS_POINTER_ROOT, c_->window, XCB_CURRENT_TIME);
+    focusTaken_ = true;
+    xcb_set_input_focus(xcb, XCB_INPUT_FOCUS_PARENT, c_->window, XCB_CURRENT_TIME);
   }
   if (!pointerHeld_) {
     auto* reply = xcb_grab_pointer_reply(
@@ -319,6 +340,45 @@ bool XSurface::TakeInput() {
   return keyboardHeld_ && pointerHeld_;
 }
 
+void XSurface::GiveBackInput() {
+  xcb_connection_t* xcb = c_->xcb;
+  if (keyboardHeld_)
+    xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+  if (pointerHeld_)
+    xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
+  keyboardHeld_ = pointerHeld_ = false;
+  if (focusTaken_)
+    RestoreFocus();
+  focusTaken_ = false;
+  // Handled before the toolkit unmaps the window on its own connection: the focus is then no
+  // longer ours, so the unmap does not send it to the root window, where a window manager would
+  // leave it.
+  std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+}
+
+void XSurface::RestoreFocus() {
+  xcb_connection_t* xcb = c_->xcb;
+  if (previousFocus_ == XCB_NONE || previousFocus_ == c_->window)
+    return;
+  // A window that has gone meanwhile only earns an error, which nobody waits for.
+  xcb_set_input_focus(xcb, previousRevert_, previousFocus_, XCB_CURRENT_TIME);
+  // A window manager keeps its own idea of the active window: ask it too, as a pager would.
+  if (activeWindowAtom_ != XCB_NONE && previousFocus_ != c_->root &&
+      previousFocus_ != XCB_INPUT_FOCUS_POINTER_ROOT) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = previousFocus_;
+    message.type = activeWindowAtom_;
+    message.data.data32[0] = 2;  // from a pager
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(xcb, 0, c_->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+  }
+  xcb_flush(xcb);
+}
+
 void XSurface::KeepBlackOnTop(uint32_t window) {
   // Black is pixel 0 in every true-colour visual.
   const uint32_t black = 0;
@@ -328,4 +388,9 @@ void XSurface::KeepBlackOnTop(uint32_t window) {
   if (std::find(kept_.begin(), kept_.end(), window) == kept_.end())
     kept_.push_back(window);
   xcb_flush(c_->xcb);
+}
+
+void XSurface::Forget(uint32_t window) {
+  kept_.erase(std::remove(kept_.begin(), kept_.end(), window), kept_.end());
+  std::erase_if(c_->masks, [window](const auto& entry) { return entry.first == window; });
 }

@@ -26,8 +26,10 @@ class XSurface : public Canvas {
   // Input that reaches the window through this connection (our own windows only).
   struct Input {
     std::function<void()> Key;
-    std::function<void()> Click;             // any button, the wheel too
-    std::function<void(int x, int y)> Move;  // in the window's pixels
+    std::function<void()> Click;  // any button, the wheel too
+    // In the window's pixels; `root` is 0 while the pointer is on the window's own X screen,
+    // else that of the X screen the pointer is on, and x, y are in its pixels.
+    std::function<void(int x, int y, uint32_t root)> Move;
   };
 
   ~XSurface() override;
@@ -65,9 +67,15 @@ class XSurface : public Canvas {
   // and gives the window the keyboard focus. The server refuses while the window is not yet
   // viewable or another client holds a grab; true once both are held. Call again until then.
   bool TakeInput();
+  // Lets go of the grabs and gives the keyboard focus back to the window that had it before (no
+  // window manager does it for a window that it does not manage). Call it before the window is
+  // hidden.
+  void GiveBackInput();
   // `window` (ours: the surface's own or a cover beside it) shows black wherever it is exposed,
   // and is raised again whenever another window comes over part of it.
   void KeepBlackOnTop(uint32_t window);
+  // Lets go of a window kept black and on top, before it is destroyed.
+  void Forget(uint32_t window);
 
  private:
   struct Pen {
@@ -86,6 +94,7 @@ class XSurface : public Canvas {
   uint32_t Pixel(uint32_t color) const;
   void SelectEvents(uint32_t window, uint32_t mask);
   void Handle(void* event);
+  void RestoreFocus();
 
   std::unique_ptr<Connection> c_;
   Pen pen_{0, 0};
@@ -98,6 +107,10 @@ class XSurface : public Canvas {
   bool raise_ = false;
   bool keyboardHeld_ = false;
   bool pointerHeld_ = false;
+  bool focusTaken_ = false;
+  uint32_t activeWindowAtom_ = 0;
+  uint32_t previousFocus_ = 0;
+  uint8_t previousRevert_ = 0;
   Input input_;
   int width_ = 0;
   int height_ = 0;

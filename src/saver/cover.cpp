@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWheelEvent>
 
+#include "platform/screen.h"
+
 TCover::TCover(QScreen* screen, SaverInput input, QWidget* parent)
     : QWidget(parent), input_(std::move(input)) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -22,9 +24,13 @@ TCover::TCover(QScreen* screen, SaverInput input, QWidget* parent)
 void TCover::Cover(QScreen* screen) {
   if (!screen)
     return;
+  covered_ = screen;
   setScreen(screen);
-  // No window manager sizes a window it does not manage: the geometry is ours to set.
-  setGeometry(screen->geometry());
+  // No window manager sizes a window it does not manage: the geometry is ours to set. A window
+  // of no size would never be shown, and would take no input.
+  const QRect area = CoverGeometry(screen, *this);
+  if (!area.isEmpty())
+    setGeometry(area);
   setWindowState(Qt::WindowFullScreen);
 }
 
@@ -67,5 +73,5 @@ void TCover::wheelEvent(QWheelEvent*) {
 }
 
 void TCover::mouseMoveEvent(QMouseEvent* event) {
-  input_.Move(event->globalPosition());
+  input_.Move(event->globalPosition(), screen());
 }

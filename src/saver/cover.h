@@ -12,16 +12,19 @@ class QScreen;
 struct SaverInput {
   std::function<void()> Key;
   std::function<void()> Click;
-  // A movement, at the pointer's position on the desktop (global, logical pixels).
-  std::function<void(QPointF)> Move;
+  // A movement, at the pointer's position on the desktop (global, logical pixels) of the window's
+  // screen: each X screen has a desktop of its own, with the same coordinates.
+  std::function<void(QPointF, const QScreen*)> Move;
 };
 
 class TCover : public QWidget {
  public:
   TCover(QScreen* screen, SaverInput input, QWidget* parent = nullptr);
 
-  // Puts the window over `screen` (it may be another one, or the same one at a new size).
+  // Puts the window over `screen` (it may be another one, or the same one at a new size); over
+  // the whole X screen when the toolkit knows no monitor there.
   void Cover(QScreen* screen);
+  QScreen* Covered() const { return covered_; }
 
   // The display draws this window itself (a black background on every expose, streaks from the
   // X server): the toolkit neither paints it nor keeps a picture of it.
@@ -40,5 +43,6 @@ class TCover : public QWidget {
 
  private:
   SaverInput input_;
+  QScreen* covered_ = nullptr;
   bool leftToDisplay_ = false;
 };

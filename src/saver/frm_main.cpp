@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -24,22 +25,47 @@ TPoint MouseOrigin{0, 0};
 TfrmMain* frmMain = nullptr;
 
 TfrmMain::TfrmMain(const std::string& settingsPath, QWidget* parent)
-    : TCover(QGuiApplication::primaryScreen(),
-             SaverInput{
-                 [this] { FormKeyDown(); },
-                 [this] { FormClick(); },
-                 [this](QPointF global) {
-                   const QPoint p = DevicePoint(mapFromGlobal(global));
-                   FormMouseMove(p.x(), p.y());
-                 },
-             },
-             parent),
+    : TCover(QGuiApplication::primaryScreen(), Input(), parent),
       ui(std::make_unique<Ui::frmMain>()) {
   ui->setupUi(this);
   // The form's designed size and place only hold until it covers the screen.
   Cover(QGuiApplication::primaryScreen());
-  CoverOtherScreens();
+  FollowScreens();
+  // Monitors come, go and change size while we run; the X screen too.
+  for (QScreen* screen : QGuiApplication::screens())
+    WatchScreen(screen);
+  connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+    WatchScreen(screen);
+    FollowScreens();
+  });
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+          [this](QScreen* screen) { FollowScreens(screen); });
+  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { FollowScreens(); });
   FormCreate(settingsPath);
+}
+
+SaverInput TfrmMain::Input() {
+  return SaverInput{
+      [this] { FormKeyDown(); },
+      [this] { FormClick(); },
+      [this](QPointF global, const QScreen* screen) {
+        const QPoint p = DevicePoint(mapFromGlobal(global));
+        FormMouseMove(p.x(), p.y(), DesktopOf(screen));
+      },
+  };
+}
+
+// 0 for the desktop our window is on; another X screen's desktop by its place among the
+// toolkit's screens.
+uint32_t TfrmMain::DesktopOf(const QScreen* screen) const {
+  if (!screen || !this->screen() || this->screen()->virtualSiblings().contains(screen))
+    return 0;
+  const QList<QScreen*> all = QGuiApplication::screens();
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    if (all[i]->virtualSiblings().contains(screen))
+      return uint32_t(i + 1);
+  }
+  return 0;
 }
 
 TfrmMain::~TfrmMain() {
@@ -88,7 +114,7 @@ bool TfrmMain::OpenSurface() {
   surface_->ReadInput(XSurface::Input{
       [this] { FormKeyDown(); },
       [this] { FormClick(); },
-      [this](int x, int y) { FormMouseMove(x, y); },
+      [this](int x, int y, uint32_t root) { FormMouseMove(x, y, root); },
   });
   XSurface* surface = surface_.get();
   surfaceWatch_ = App()->Watch(Application::EventSource{
@@ -107,13 +133,16 @@ void TfrmMain::OpenWaylandSurfaces() {
   if (!wayland_)
     return;
   LeaveToDisplay();
-  for (auto& cover : covers_) {
-    auto surface = WaylandSurface::Open(cover.get(), []() -> const QImage* { return nullptr; });
-    if (!surface)
-      continue;
-    cover->LeaveToDisplay();
-    coverSurfaces_.push_back(std::move(surface));
-  }
+  for (auto& cover : covers_)
+    CoverOnWayland(*cover);
+}
+
+void TfrmMain::CoverOnWayland(TCover& cover) {
+  auto surface = WaylandSurface::Open(&cover, []() -> const QImage* { return nullptr; });
+  if (!surface)
+    return;
+  cover.LeaveToDisplay();
+  coverSurfaces_.emplace_back(&cover, std::move(surface));
 }
 
 // The compositor decides the window's size; a picture of another size would not fit it. A new
@@ -131,6 +160,7 @@ void TfrmMain::FitPicture(QSize size) {
 void TfrmMain::Effect(bool& done) {
   if (closed_)
     return;
+  retired_.clear();
   if (!inputTaken_)
     TakeInput();
   if (surface_) {
@@ -144,6 +174,15 @@ void TfrmMain::Effect(bool& done) {
     animation_->Frame(
         *surface_, [this] { surface_->Present(); }, waitHooks_);
   } else {
+    // Our picture is as large as the screen: a new one for a new size, black until stroked.
+    const QSize screen = ScreenSize();
+    if (!screen.isEmpty() &&
+        (screen.width() != animation_->Size().W || screen.height() != animation_->Size().H)) {
+      image_ = std::make_unique<ImageCanvas>(screen.width(), screen.height());
+      strokes_ = std::make_unique<StrokeRegion>(*image_);
+      animation_->Resize({screen.width(), screen.height()});
+      update();
+    }
     animation_->Frame(
         *strokes_, [this] { RepaintStrokes(); }, waitHooks_);
   }
@@ -175,8 +214,8 @@ void TfrmMain::TakeInput() {
 void TfrmMain::RepaintStrokes() {
   if (wayland_) {
     wayland_->Present(strokes_->Take());
-    for (auto& cover : coverSurfaces_)
-      cover->Present({});
+    for (auto& [cover, surface] : coverSurfaces_)
+      surface->Present({});
     return;
   }
   const qreal ratio = devicePixelRatioF();
@@ -207,6 +246,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   if (!closed_)
     FormClose();
   closed_ = true;
+  if (surface_)
+    surface_->GiveBackInput();
   for (auto& cover : covers_)
     cover->hide();
   event->accept();
@@ -218,23 +259,61 @@ void TfrmMain::showEvent(QShowEvent* event) {
     cover->show();
 }
 
+void TfrmMain::WatchScreen(QScreen* screen) {
+  connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreens(); });
+}
+
 // The streaks run on the primary screen; every other screen gets a black cover whose input
-// counts as ours.
-void TfrmMain::CoverOtherScreens() {
-  const SaverInput input{
-      [this] { FormKeyDown(); },
-      [this] { FormClick(); },
-      [this](QPointF global) {
-        const QPoint p = DevicePoint(mapFromGlobal(global));
-        FormMouseMove(p.x(), p.y());
-      },
-  };
+// counts as ours. `gone` is a screen on its way out.
+void TfrmMain::FollowScreens(QScreen* gone) {
+  if (closed_)
+    return;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary && primary != gone)
+    Cover(primary);
+  std::vector<QScreen*> others;
   for (QScreen* screen : QGuiApplication::screens()) {
-    if (screen != QGuiApplication::primaryScreen()) {
-      covers_.push_back(std::make_unique<TCover>(screen, input));
-      covers_.back()->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (screen != primary && screen != gone)
+      others.push_back(screen);
+  }
+  for (auto cover = covers_.begin(); cover != covers_.end();) {
+    QScreen* screen = (*cover)->Covered();
+    if (std::find(others.begin(), others.end(), screen) == others.end()) {
+      DropCover(std::move(*cover));
+      cover = covers_.erase(cover);
+    } else {
+      (*cover)->Cover(screen);
+      ++cover;
     }
   }
+  for (QScreen* screen : others) {
+    if (std::none_of(covers_.begin(), covers_.end(),
+                     [screen](const auto& cover) { return cover->Covered() == screen; }))
+      AddCover(screen);
+  }
+}
+
+void TfrmMain::AddCover(QScreen* screen) {
+  covers_.push_back(std::make_unique<TCover>(screen, Input()));
+  TCover& cover = *covers_.back();
+  cover.setAttribute(Qt::WA_ShowWithoutActivating);
+  if (surface_) {
+    cover.LeaveToDisplay();
+    surface_->KeepBlackOnTop(uint32_t(cover.winId()));
+  }
+  if (wayland_)
+    CoverOnWayland(cover);
+  if (isVisible())
+    cover.show();
+}
+
+// Deleted in the next frame, once the toolkit has finished with the screen that took it.
+void TfrmMain::DropCover(std::unique_ptr<TCover> cover) {
+  if (surface_)
+    surface_->Forget(uint32_t(cover->winId()));
+  std::erase_if(coverSurfaces_, [&cover](const auto& entry) { return entry.first == cover.get(); });
+  cover->hide();
+  retired_.push_back(std::move(cover));
 }
 
 QPoint TfrmMain::DevicePoint(QPointF logical) const {
@@ -253,14 +332,15 @@ void TfrmMain::FormClick() {
 
 // The first movement is the one the system reports when the window appears under the pointer,
 // so it only marks where the pointer rests.
-void TfrmMain::FormMouseMove(int x, int y) {
+void TfrmMain::FormMouseMove(int x, int y, uint32_t desktop) {
   const TPoint at{Wrap16(x), Wrap16(y)};
   if (!FMouseSeen) {
     FMouseSeen = true;
     MouseOrigin = at;
+    mouseDesktop_ = desktop;
     return;
   }
-  if (at.X != MouseOrigin.X || at.Y != MouseOrigin.Y)
+  if (at.X != MouseOrigin.X || at.Y != MouseOrigin.Y || desktop != mouseDesktop_)
     CloseOnce();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "saver/animation.h"
@@ -54,20 +55,28 @@ class TfrmMain : public TCover {
   void FormCreate(const std::string& settingsPath);
   void FormKeyDown();
   void FormClick();
-  void FormMouseMove(int x, int y);
+  // `desktop` tells the X screens apart (0: the window's own), as each has the same coordinates.
+  void FormMouseMove(int x, int y, uint32_t desktop = 0);
   void FormClose();
 
   void CloseOnce();
-  void CoverOtherScreens();
+  SaverInput Input();
+  uint32_t DesktopOf(const QScreen* screen) const;
+  void WatchScreen(QScreen* screen);
+  void FollowScreens(QScreen* gone = nullptr);
+  void AddCover(QScreen* screen);
+  void DropCover(std::unique_ptr<TCover> cover);
   void TakeInput();
   bool OpenSurface();
   void OpenWaylandSurfaces();
+  void CoverOnWayland(TCover& cover);
   void FitPicture(QSize size);
   void RepaintStrokes();
   QPoint DevicePoint(QPointF logical) const;
 
   std::unique_ptr<Ui::frmMain> ui;
   bool FMouseSeen = false;
+  uint32_t mouseDesktop_ = 0;
   bool closed_ = false;
   bool inputTaken_ = false;
   std::unique_ptr<TAnimation> animation_;
@@ -77,8 +86,10 @@ class TfrmMain : public TCover {
   std::unique_ptr<StrokeRegion> strokes_;
   FrameWaitHooks waitHooks_;
   std::vector<std::unique_ptr<TCover>> covers_;
+  std::vector<std::unique_ptr<TCover>> retired_;  // hidden, deleted in the next frame
   std::unique_ptr<WaylandSurface> wayland_;
-  std::vector<std::unique_ptr<WaylandSurface>> coverSurfaces_;
+  // The covers' own buffers on Wayland, each with its cover.
+  std::vector<std::pair<const TCover*, std::unique_ptr<WaylandSurface>>> coverSurfaces_;
 };
 
 extern TfrmMain* frmMain;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/ini_file.h"
+#include "platform/int16.h"
 #include "platform/module.h"
 
 namespace {
@@ -11,11 +12,6 @@ namespace {
 constexpr char kSection[] = "Quorix";
 // What the error names when the program's own path, and so the file's, is unknown.
 constexpr char kFileName[] = "quorix.ini";
-
-// The 16-bit settings keep only the low 16 bits of what the file holds, as a signed value.
-int16_t Low16(int32_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(value));
-}
 
 // Lead bytes say how long a UTF-8 character is; a byte that does not start a well-formed
 // sequence counts as one character, so a separator byte is never swallowed.
@@ -39,10 +35,10 @@ Settings LoadSettings(const std::string& path, bool withAllDraw) {
   Settings settings;
   try {
     const IniFile file(path);
-    settings.Number = Low16(file.ReadInteger(kSection, "Number", defaults.Number));
-    settings.Length = Low16(file.ReadInteger(kSection, "Length", defaults.Length));
+    settings.Number = Wrap16(file.ReadInteger(kSection, "Number", defaults.Number));
+    settings.Length = Wrap16(file.ReadInteger(kSection, "Length", defaults.Length));
     settings.Delay = file.ReadInteger(kSection, "Delay", defaults.Delay);
-    settings.Thick = Low16(file.ReadInteger(kSection, "Thick", defaults.Thick));
+    settings.Thick = Wrap16(file.ReadInteger(kSection, "Thick", defaults.Thick));
     if (withAllDraw)
       settings.AllDraw = file.ReadBool(kSection, "AllDraw", defaults.AllDraw);
   } catch (const std::bad_alloc&) {

@@ -63,27 +63,25 @@ rmdir "$WORK/bin/quorix.ini"
 pass "SIGTERM, SIGINT and SIGHUP end the dialog with 0 while the error box shows"
 
 # A stopped X server: the signal still ends it, within the bound of the wait.
+# term_while_stopped WHAT WANT: SIGTERM to $QPID with the X server stopped must end it with WANT.
+term_while_stopped() {
+  kill -STOP "$XVFB_PID"
+  kill -TERM "$QPID"
+  wait_until 10 ended "$QPID"
+  local gone=$?
+  kill -CONT "$XVFB_PID"
+  [ "$gone" = 0 ] || fail "$1 still runs 10 s after SIGTERM with the X server stopped"
+  wait_exit "$QPID" 5
+  [ "$CODE" = "$2" ] || fail "$1 ended with $CODE after SIGTERM, X server stopped"
+  wait_until 10 xdpyinfo || fail "the X server did not come back"
+}
+
 start_quorix /s
 wait_until 20 has_window frmMain || fail "no saver window"
-kill -STOP "$XVFB_PID"
-kill -TERM "$QPID"
-wait_until 10 ended "$QPID"
-gone=$?
-kill -CONT "$XVFB_PID"
-[ "$gone" = 0 ] || fail "the saver still runs 10 s after SIGTERM with the X server stopped"
-wait_exit "$QPID" 5
-[ "$CODE" = 0 ] || fail "the saver ended with $CODE after SIGTERM, X server stopped"
-wait_until 10 xdpyinfo || fail "the X server did not come back"
+term_while_stopped "the saver" 0
 pass "SIGTERM ends the saver with 0 while the X server is stopped"
 
 start_quorix -window-id "$host"
 wait_until 20 has_streaks "$host" || fail "no streaks in the host's window"
-kill -STOP "$XVFB_PID"
-kill -TERM "$QPID"
-wait_until 10 ended "$QPID"
-gone=$?
-kill -CONT "$XVFB_PID"
-[ "$gone" = 0 ] || fail "-window-id still runs 10 s after SIGTERM with the X server stopped"
-wait_exit "$QPID" 5
-[ "$CODE" = 143 ] || fail "-window-id ended with $CODE after SIGTERM, X server stopped"
+term_while_stopped -window-id 143
 pass "and ends -window-id by SIGTERM"

@@ -158,6 +158,8 @@ const MoveCase kMoveCases[] = {
     {"LeftEdgeKeepsTheOvershoot", Axis::X, 3, -10, 3, 7, 0},
     {"RightEdgeIsWNotWMinusOne", Axis::X, 635, 10, 635, -5, 640},
     {"LandingOnWStays", Axis::X, 630, 10, 630, 10, 640},
+    // A head left outside when the screen shrinks comes back to the edge in one step.
+    {"HeadBeyondAShrunkFieldComesBackToTheEdge", Axis::X, 1500, 0, 1500, -860, 640},
     {"TopEdgeKeepsTheOvershoot", Axis::Y, 3, -10, 3, 7, 0},
     {"BottomEdgeIsH", Axis::Y, 475, 10, 475, -5, 480},
     {"WrappedVelocityThenBounces", Axis::Y, 200, 400, 200, 55, 0},
