@@ -31,13 +31,27 @@ void* NativeResource(const char* name, QWindow* window) {
                 : native->nativeResourceForIntegration(name);
 }
 
+struct Globals {
+  wl_shm* Shm = nullptr;
+  wl_compositor* Compositor = nullptr;
+  wl_subcompositor* Subcompositor = nullptr;
+};
+
+template <typename T>
+void BindOnce(T*& global, wl_registry* registry, uint32_t name, const wl_interface& interface) {
+  if (!global)
+    global = static_cast<T*>(wl_registry_bind(registry, name, &interface, 1));
+}
+
 void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
             uint32_t /*version*/) {
-  if (std::strcmp(interface, wl_shm_interface.name) == 0) {
-    auto* shm = static_cast<wl_shm**>(data);
-    if (!*shm)
-      *shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-  }
+  auto* globals = static_cast<Globals*>(data);
+  if (std::strcmp(interface, wl_shm_interface.name) == 0)
+    BindOnce(globals->Shm, registry, name, wl_shm_interface);
+  else if (std::strcmp(interface, wl_compositor_interface.name) == 0)
+    BindOnce(globals->Compositor, registry, name, wl_compositor_interface);
+  else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0)
+    BindOnce(globals->Subcompositor, registry, name, wl_subcompositor_interface);
 }
 void GlobalRemoved(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener{Global, GlobalRemoved};
@@ -86,8 +100,13 @@ bool WaylandSurface::Bind() {
   registry_ = wl_display_get_registry(displayOnQueue_);
   if (!registry_)
     return false;
-  wl_registry_add_listener(registry_, &kRegistryListener, &shm_);
-  if (wl_display_roundtrip_queue(display_, queue_) < 0 || !shm_)
+  Globals globals;
+  wl_registry_add_listener(registry_, &kRegistryListener, &globals);
+  const bool answered = wl_display_roundtrip_queue(display_, queue_) >= 0;
+  shm_ = globals.Shm;
+  compositor_ = globals.Compositor;
+  subcompositor_ = globals.Subcompositor;
+  if (!answered || !shm_)
     return false;
   window_->installEventFilter(this);
   return true;
@@ -96,6 +115,13 @@ bool WaylandSurface::Bind() {
 WaylandSurface::~WaylandSurface() {
   if (window_)
     window_->removeEventFilter(this);
+  DropUnderlay();
+  if (underlayBuffer_)
+    wl_buffer_destroy(underlayBuffer_);
+  if (subcompositor_)
+    wl_subcompositor_destroy(subcompositor_);
+  if (compositor_)
+    wl_compositor_destroy(compositor_);
   for (auto& buffer : buffers_) {
     wl_buffer_destroy(buffer->Handle);
     munmap(buffer->Data, buffer->Bytes);
@@ -143,6 +169,8 @@ void WaylandSurface::Commit(const QRegion& changed, const QRegion& damage) {
   auto* surface = static_cast<wl_surface*>(NativeResource("surface", window_));
   if (!surface)
     return;
+  if (surface != parent_)
+    PutUnderlay(surface);
   const QImage* image = picture_();
   const QSize size = image ? image->size() : DeviceSize(window_);
   if (size.isEmpty())
@@ -264,4 +292,46 @@ void WaylandSurface::ReadEvents() {
   else
     wl_display_cancel_read(display_);
   wl_display_dispatch_queue_pending(display_, queue_);
+}
+
+// sway hands a full-screen surface straight to the output while it is the output's only surface,
+// and when it stops doing so (as it does now and then, the more so with two outputs) it goes on
+// drawing into output buffers that only our damage has touched since, so a strip of the desktop
+// can stay for seconds. A one-pixel black surface beneath ours, hidden by it, makes the output
+// composite every frame with its own damage tracking.
+void WaylandSurface::PutUnderlay(wl_surface* parent) {
+  DropUnderlay();
+  parent_ = parent;
+  if (!compositor_ || !subcompositor_)
+    return;
+  if (!underlayBuffer_) {
+    const int fd = memfd_create("quorix-underlay", MFD_CLOEXEC);
+    if (fd < 0)
+      return;
+    if (ftruncate(fd, 4) == 0) {
+      wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, 4);
+      underlayBuffer_ = wl_shm_pool_create_buffer(pool, 0, 1, 1, 4, WL_SHM_FORMAT_XRGB8888);
+      wl_shm_pool_destroy(pool);
+    }
+    close(fd);
+    if (!underlayBuffer_)
+      return;
+  }
+  underlay_ = wl_compositor_create_surface(compositor_);
+  underlaySub_ = wl_subcompositor_get_subsurface(subcompositor_, underlay_, parent);
+  wl_subsurface_place_below(underlaySub_, parent);
+  wl_surface_attach(underlay_, underlayBuffer_, 0, 0);
+  wl_surface_damage(underlay_, 0, 0, 1, 1);
+  // A subsurface's state takes effect with its parent's next commit, which follows.
+  wl_surface_commit(underlay_);
+}
+
+void WaylandSurface::DropUnderlay() {
+  if (underlaySub_)
+    wl_subsurface_destroy(underlaySub_);
+  if (underlay_)
+    wl_surface_destroy(underlay_);
+  underlaySub_ = nullptr;
+  underlay_ = nullptr;
+  parent_ = nullptr;
 }

@@ -27,6 +27,9 @@
 class QWidget;
 class QWindow;
 struct wl_buffer;
+struct wl_compositor;
+struct wl_subcompositor;
+struct wl_subsurface;
 struct wl_display;
 struct wl_event_queue;
 struct wl_registry;
@@ -77,6 +80,8 @@ class WaylandSurface : public QObject {
   Buffer* NewBuffer(QSize size);
   void Destroy(Buffer* buffer);
   void ReadEvents();
+  void PutUnderlay(wl_surface* parent);
+  void DropUnderlay();
 
  public:
   // The compositor is done with a buffer (its listener).
@@ -91,6 +96,13 @@ class WaylandSurface : public QObject {
   wl_display* displayOnQueue_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_shm* shm_ = nullptr;
+  wl_compositor* compositor_ = nullptr;
+  wl_subcompositor* subcompositor_ = nullptr;
+  // The toolkit's surface that our buffers go on, and the black pixel beneath it.
+  wl_surface* parent_ = nullptr;
+  wl_surface* underlay_ = nullptr;
+  wl_subsurface* underlaySub_ = nullptr;
+  wl_buffer* underlayBuffer_ = nullptr;
   bool everConfigured_ = false;
   std::vector<std::unique_ptr<Buffer>> buffers_;
   // Changed since the last commit: the damage the next one sends.

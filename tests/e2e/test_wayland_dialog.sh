@@ -19,6 +19,9 @@ pass "a resize leaves it 331 x 214"
 
 wait_until 10 eval 'dialog | jq -e .focused' || fail "the dialog does not have the focus"
 wl_key Return
+# sway marks the window focused before the client has taken the keyboard's focus and keymap; a
+# key in between is lost, so one more is sent if the first did nothing.
+wait_until 5 ended "$QPID" || wl_key Return
 wait_exit "$QPID" 10
 [ "$CODE" = 0 ] || fail "the dialog exited with $CODE after Enter"
 expected=$'[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0'
