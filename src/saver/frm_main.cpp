@@ -253,6 +253,19 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+// On Wayland another window that goes full screen takes the output from us (sway keeps one full-
+// screen window an output). We ask for it back, a few times a run at most, so that two programs
+// that both insist do not pass the screen to and fro for ever.
+void TfrmMain::changeEvent(QEvent* event) {
+  TCover::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !wayland_ || closed_ ||
+      (windowState() & Qt::WindowFullScreen) || fullScreenAsked_ >= kFullScreenAsks)
+    return;
+  ++fullScreenAsked_;
+  setWindowState(windowState() | Qt::WindowFullScreen);
+  activateWindow();
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   for (auto& cover : covers_)

@@ -50,6 +50,7 @@ class TfrmMain : public TCover {
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void FormCreate(const std::string& settingsPath);
@@ -88,6 +89,8 @@ class TfrmMain : public TCover {
   std::vector<std::unique_ptr<TCover>> covers_;
   std::vector<std::unique_ptr<TCover>> retired_;  // hidden, deleted in the next frame
   std::unique_ptr<WaylandSurface> wayland_;
+  static constexpr int kFullScreenAsks = 3;
+  int fullScreenAsked_ = 0;
   // The covers' own buffers on Wayland, each with its cover.
   std::vector<std::pair<const TCover*, std::unique_ptr<WaylandSurface>>> coverSurfaces_;
 };
