@@ -139,6 +139,9 @@ WaylandSurface::~WaylandSurface() {
 }
 
 bool WaylandSurface::eventFilter(QObject* watched, QEvent* event) {
+  // The toolkit lets go of the surface when the window hides; the next show brings a new one.
+  if (watched == window_ && event->type() == QEvent::Hide)
+    DropUnderlay();
   if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()) {
     everConfigured_ = true;
     const QSize size = DeviceSize(window_);

@@ -256,10 +256,19 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // On Wayland another window that goes full screen takes the output from us (sway keeps one full-
 // screen window an output). We ask for it back, a few times a run at most, so that two programs
 // that both insist do not pass the screen to and fro for ever.
+// Only a loss counts: the compositor's first configures come before it has made the window full
+// screen.
 void TfrmMain::changeEvent(QEvent* event) {
   TCover::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !wayland_ || closed_ ||
-      (windowState() & Qt::WindowFullScreen) || fullScreenAsked_ >= kFullScreenAsks)
+  if (event->type() != QEvent::WindowStateChange || !wayland_ || closed_)
+    return;
+  if (windowState() & Qt::WindowFullScreen) {
+    fullScreenGranted_ = fullScreenGranted_ || isVisible();
+    return;
+  }
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if (!fullScreenGranted_ || !(change->oldState() & Qt::WindowFullScreen) ||
+      fullScreenAsked_ >= kFullScreenAsks)
     return;
   ++fullScreenAsked_;
   setWindowState(windowState() | Qt::WindowFullScreen);

@@ -91,6 +91,7 @@ class TfrmMain : public TCover {
   std::unique_ptr<WaylandSurface> wayland_;
   static constexpr int kFullScreenAsks = 3;
   int fullScreenAsked_ = 0;
+  bool fullScreenGranted_ = false;
   // The covers' own buffers on Wayland, each with its cover.
   std::vector<std::pair<const TCover*, std::unique_ptr<WaylandSurface>>> coverSurfaces_;
 };
