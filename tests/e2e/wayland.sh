@@ -54,11 +54,14 @@ wl_cleanup() {
 trap wl_cleanup EXIT
 
 # wl_prefix: sets WL_PREFIX to what runs a command as the session's user, in a clean
-# environment that holds the session's sockets and nothing of the caller's.
+# environment that holds the session's sockets and nothing of the caller's but the sanitizers'
+# options, which the sanitizer runs set for every test.
 wl_prefix() {
   WL_PREFIX=(env -i HOME="$WL_HOME" USER="$WL_USER" PATH=/usr/local/bin:/usr/bin:/bin
     LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$WL_DIR/run" TMPDIR="$WL_DIR/tmp"
-    ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK})
+    ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK}
+    ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
+    ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS})
   # setpriv runs the command in its own place, so a pid we keep is the command's own.
   [ "$(id -u)" = 0 ] && WL_PREFIX=(setpriv --reuid="$WL_USER" --regid="$(id -g "$WL_USER")"
     --init-groups -- "${WL_PREFIX[@]}")
