@@ -94,13 +94,17 @@ start_wm_in() {
 }
 
 # The user is made once per machine and kept: a system account with no login shell of use and
-# no password, whose home is a private folder of its own.
+# no password, whose home is a private folder of its own. Tests running side by side may all ask
+# for it at once, so it is made under a lock and only counts once its home is ready.
 test_user() {
-  local name=quorix-test
-  if ! id "$name" >/dev/null 2>&1; then
-    useradd --system --create-home --home-dir "/var/lib/$name" --shell /bin/sh "$name" \
-      >/dev/null 2>&1 || id "$name" >/dev/null 2>&1 || return 1
-    chmod 700 "/var/lib/$name"
-  fi
+  local name=quorix-test home=/var/lib/quorix-test
+  (
+    flock -w 60 9 || exit 1
+    if ! id "$name" >/dev/null 2>&1; then
+      useradd --system --create-home --home-dir "$home" --shell /bin/sh "$name" >/dev/null 2>&1 ||
+        exit 1
+    fi
+    chmod 700 "$home"
+  ) 9>/run/quorix-test-user.lock || return 1
   echo "$name"
 }

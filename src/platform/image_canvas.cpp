@@ -8,6 +8,8 @@
 
 #include <sys/mman.h>
 
+#include "platform/int16.h"
+
 namespace {
 
 // The first integer at or above `value`: ceil(v) = -floor(-v), and truncating the positive
@@ -19,11 +21,8 @@ inline long long Ceil(double value) {
   return static_cast<long long>(kOffset) - static_cast<long long>(kOffset - value);
 }
 
-// Coordinates are 16-bit, as the field's points are; holding them there keeps every root of a
-// wide stroke well inside what a double converts to an integer exactly.
-inline int Clamp16(int value) {
-  return std::clamp(value, -32768, 32767);
-}
+// Coordinates are held at 16 bits (Clamp16), as the field's points are, which keeps every root
+// of a wide stroke well inside what a double converts to an integer exactly.
 
 // One side of a wide stroke: the pixel centres u of a row with a·u + b >= 0 (or < 0 when
 // `strict`), where b = bPerRow·row + bAtStart. Each side bounds u from one end by a root that

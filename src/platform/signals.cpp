@@ -68,10 +68,6 @@ void SetTerminationEnd(TerminationEnd end) {
   gEndBySignal = end == TerminationEnd::BySignal ? 1 : 0;
 }
 
-TerminationEnd CurrentTerminationEnd() {
-  return gEndBySignal ? TerminationEnd::BySignal : TerminationEnd::ExitZero;
-}
-
 int TerminationPipe() {
   return gPipe[0];
 }

@@ -17,7 +17,6 @@ enum class TerminationEnd { ExitZero, BySignal };
 void InstallTerminationHandling();
 // How the alarm, and main after cleaning up, end the program. ExitZero until told otherwise.
 void SetTerminationEnd(TerminationEnd end);
-TerminationEnd CurrentTerminationEnd();
 
 // The pipe's read end (non-blocking, close-on-exec): readable once a signal has arrived. -1
 // before InstallTerminationHandling.

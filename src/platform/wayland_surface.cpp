@@ -222,7 +222,9 @@ void WaylandSurface::Commit(const QRegion& changed, const QRegion& damage) {
 // A black picture never changes, so its one buffer may go again while the compositor holds it.
 WaylandSurface::Buffer* WaylandSurface::FreeBuffer(QSize size, bool changes) {
   std::erase_if(buffers_, [this, size](const std::unique_ptr<Buffer>& buffer) {
-    if (buffer->Size == size)
+    // A buffer retired at an earlier size goes once the compositor lets go of it, even if the
+    // size has come back to its own.
+    if (buffer->Size == size && !buffer->Retired)
       return false;
     if (buffer->Busy) {
       buffer->Retired = true;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/int16.h"
+
 namespace {
 
 constexpr uint8_t kBadWindow = 3;
@@ -38,10 +40,6 @@ std::string Hex(uint32_t value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "0x%x", unsigned(value));
   return buffer;
-}
-
-int16_t Clamp16(int value) {
-  return static_cast<int16_t>(std::clamp(value, -32768, 32767));
 }
 
 }  // namespace
@@ -271,7 +269,7 @@ void XSurface::Handle(void* raw) {
         if (motion->same_screen && motion->root == c_->root)
           input_.Move(motion->event_x, motion->event_y, 0);
         else
-          input_.Move(motion->root_x, motion->root_y, motion->root);
+          input_.Move(motion->root_x, motion->root_y, 1);
       }
       break;
     default:

@@ -27,9 +27,9 @@ class XSurface : public Canvas {
   struct Input {
     std::function<void()> Key;
     std::function<void()> Click;  // any button, the wheel too
-    // In the window's pixels; `root` is 0 while the pointer is on the window's own X screen,
-    // else that of the X screen the pointer is on, and x, y are in its pixels.
-    std::function<void(int x, int y, uint32_t root)> Move;
+    // In the window's pixels; `elsewhere` is 0 while the pointer is on the window's own X
+    // screen, else 1, and x, y are then in the pixels of the screen the pointer is on.
+    std::function<void(int x, int y, uint32_t elsewhere)> Move;
   };
 
   ~XSurface() override;

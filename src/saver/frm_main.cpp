@@ -55,17 +55,12 @@ SaverInput TfrmMain::Input() {
   };
 }
 
-// 0 for the desktop our window is on; another X screen's desktop by its place among the
-// toolkit's screens.
+// 0 for the desktop our window is on, 1 for another X screen's: the same numbering as the
+// movements read on our own connection, so the two ways in agree.
 uint32_t TfrmMain::DesktopOf(const QScreen* screen) const {
   if (!screen || !this->screen() || this->screen()->virtualSiblings().contains(screen))
     return 0;
-  const QList<QScreen*> all = QGuiApplication::screens();
-  for (qsizetype i = 0; i < all.size(); ++i) {
-    if (all[i]->virtualSiblings().contains(screen))
-      return uint32_t(i + 1);
-  }
-  return 0;
+  return 1;
 }
 
 TfrmMain::~TfrmMain() {
@@ -114,7 +109,7 @@ bool TfrmMain::OpenSurface() {
   surface_->ReadInput(XSurface::Input{
       [this] { FormKeyDown(); },
       [this] { FormClick(); },
-      [this](int x, int y, uint32_t root) { FormMouseMove(x, y, root); },
+      [this](int x, int y, uint32_t elsewhere) { FormMouseMove(x, y, elsewhere); },
   });
   XSurface* surface = surface_.get();
   surfaceWatch_ = App()->Watch(Application::EventSource{

@@ -56,7 +56,8 @@ class TfrmMain : public TCover {
   void FormCreate(const std::string& settingsPath);
   void FormKeyDown();
   void FormClick();
-  // `desktop` tells the X screens apart (0: the window's own), as each has the same coordinates.
+  // `desktop` tells the window's own X screen (0) from another (1), as each has the same
+  // coordinates.
   void FormMouseMove(int x, int y, uint32_t desktop = 0);
   void FormClose();
 

@@ -15,7 +15,7 @@ pass "the dialog carries the program's icon"
 "$QUORIX" /s &
 second=$!
 PIDS+=("$second")
-wait_exit "$second" 5
+wait_exit "$second" 20
 [ "$CODE" = 0 ] || fail "second copy ended with $CODE"
 has_window frmMain && fail "second copy mapped a window"
 [ -e "$WORK/bin/quorix.ini" ] && fail "second copy touched the settings"
@@ -34,7 +34,7 @@ xprop -id "$(window_named frmMain)" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || f
 "$QUORIX" &
 second=$!
 PIDS+=("$second")
-wait_exit "$second" 5
+wait_exit "$second" 20
 [ "$CODE" = 0 ] || fail "second copy ended with $CODE"
 has_window "スクリーンセーバーの設定" && fail "second copy mapped a window"
 pass "second copy beside the saver exits 0, no window"

@@ -18,10 +18,9 @@ wait_until 2 eval '! dialog_is 331x214' && fail "a resize made it $(size_of_dial
 pass "a resize leaves it 331 x 214"
 
 wait_until 10 eval 'dialog | jq -e .focused' || fail "the dialog does not have the focus"
-wl_key Return
 # sway marks the window focused before the client has taken the keyboard's focus and keymap; a
-# key in between is lost, so one more is sent if the first did nothing.
-wait_until 5 ended "$QPID" || wl_key Return
+# key in between is lost, so it is sent again until the dialog goes.
+wl_key_ends Return "$QPID" || fail "Enter did not close the dialog"
 wait_exit "$QPID" 10
 [ "$CODE" = 0 ] || fail "the dialog exited with $CODE after Enter"
 expected=$'[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0'

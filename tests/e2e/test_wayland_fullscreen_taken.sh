@@ -19,7 +19,7 @@ wait_until 10 wl_saver_shown || fail "the saver did not take the output back: $(
 wait_until 10 wl_only_streak_colours -c || fail "the screen shows $WL_SEEN"
 pass "full screen and focused again, nothing but the streaks on screen"
 
-wl_key a
+wl_key_ends a "$QPID" || fail "a key did not end it"
 wait_exit "$QPID" 5
 [ "$CODE" = 0 ] || fail "a key ended it with $CODE"
 pass "a key ends it with 0"

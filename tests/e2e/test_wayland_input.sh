@@ -17,7 +17,8 @@ ends_with_zero() {
   pass "$1 ends it with 0"
 }
 
-cases=("wl_key Return|a key" "wl_click button1|a left click" "wl_click button3|a right click")
+key_ends_it() { wl_key_ends Return "$QPID"; }
+cases=("key_ends_it|a key" "wl_click button1|a left click" "wl_click button3|a right click")
 for case in "${cases[@]}"; do
   start_saver
   ${case%%|*}

@@ -19,7 +19,7 @@ for shot in 1 2 3; do
 done
 pass "black and the streak colours only, no cursor"
 
-wl_key a
+wl_key_ends a "$QPID" || fail "a key did not end it"
 wait_exit "$QPID" 5
 [ "$CODE" = 0 ] || fail "a key ended it with $CODE"
 pass "a key ends it with 0"

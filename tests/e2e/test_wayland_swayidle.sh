@@ -14,7 +14,6 @@ for round in 1 2; do
   wait_until 20 has_saver || fail "round $round: swayidle did not start the saver"
   pid=$(saver_pid)
   wait_until 10 wl_saver_shown || fail "round $round: the saver is not full screen and focused"
-  wl_key space
-  wait_until 5 ended "$pid" || fail "round $round: a key did not end the saver"
+  wl_key_ends space "$pid" || fail "round $round: a key did not end the saver"
   pass "round $round: started when idle, ended by a key"
 done

@@ -164,6 +164,16 @@ wl_only_streak_colours() {
 wl_has_streaks() { wl_colours "$@" | grep -qv '^#000000$'; }
 
 wl_key() { wl_run wtype -k "$1"; }
+# wl_key_ends KEY PID: sends KEY until PID ends, for up to 20 s. Each wtype is a new virtual
+# keyboard, and a key can reach the client before its keymap and focus have, and be lost.
+wl_key_ends() {
+  local deadline=$((SECONDS + 20))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    wl_key "$1"
+    wait_until 2 ended "$2" && return 0
+  done
+  return 1
+}
 wl_move() { wl_msg seat seat0 cursor move "$1" "$2" >/dev/null; }
 wl_pointer_at() { wl_msg seat seat0 cursor set "$1" "$2" >/dev/null; }
 wl_click() {

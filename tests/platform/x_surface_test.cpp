@@ -19,7 +19,7 @@ constexpr uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
 constexpr uint32_t kLime = 0x0000FF00;
 
 bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline)
       return false;

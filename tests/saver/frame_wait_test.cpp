@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 #include <QWidget>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -149,11 +151,13 @@ TEST(FrameWait, RealSleepWakesForTheSignalThatEndsIt) {
     FrameWaitHooks hooks = EventQueueHooks([&] { return closed; });
     FrameClock frames{TickCount(), true};
     raise(SIGTERM);
+    alarm(0);  // the handler's forced end would hide a failure here as a clean exit
     WaitForFrame(frames, std::numeric_limits<int32_t>::max(), hooks);
     done = false;
   });
   App()->Run(&window);
   App()->SetOnIdle(nullptr);
+  ForgetTerminationSignal();
   EXPECT_TRUE(closed);
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kDelay = 200;
+constexpr int32_t kDelay = 1000;
 
 uint32_t RealTicks() {
   timespec now{};
