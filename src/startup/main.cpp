@@ -2,6 +2,8 @@
 // first argument, as the only window until it closes. xscreensaver's ways in take no lock (it
 // runs one copy per monitor, and its preview beside them) and end by the signal that ended
 // them, as its hacks do.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -55,16 +57,29 @@ int Run(StartMode mode, int argc, char** argv, const std::string& commandLine) {
   Application app(argc, argv);
   app.SetTitle(QStringLiteral("Quorix"));
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
+  int code = 0;
   switch (mode) {
     case StartMode::Saver:
-      return RunMainForm(frmMain);
+      code = RunMainForm(frmMain);
+      break;
     case StartMode::Dialog:
-      return RunMainForm(SubForm);
+      code = RunMainForm(SubForm);
+      break;
     case StartMode::Root:
     case StartMode::WindowId:
-      return RunInForeignWindow(mode, commandLine);
+      code = RunInForeignWindow(mode, commandLine);
+      break;
   }
-  return 0;
+  // Qt 6.4's Wayland client can hang for good while it takes its connection down (the destructor
+  // waits for its event thread, which waits for events that never come). Our windows are gone and
+  // the settings saved by now, and the compositor cleans up after a client that leaves, so leave.
+  if (app.platformName().startsWith(QLatin1String("wayland"))) {
+    std::fflush(nullptr);
+    if (DrawsIntoForeignWindow(mode) && TerminationSignal() != 0)
+      EndBySignal(TerminationSignal());
+    _exit(code);
+  }
+  return code;
 }
 
 }  // namespace
