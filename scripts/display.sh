@@ -50,13 +50,20 @@ colours_of() {
   rm -f "$shot"
 }
 
-only_streak_colours() {
-  local c colours
-  colours=$(colours_of "$@") || return 1
-  [ -n "$colours" ] || return 1
-  for c in $colours; do
+# all_streak_colours COLOUR...: at least one colour, and each of them one of STREAK_COLOURS.
+all_streak_colours() {
+  [ "$#" -gt 0 ] || return 1
+  local c
+  for c in "$@"; do
     grep -qw -- "$c" <<<"$STREAK_COLOURS" || return 1
   done
+}
+
+only_streak_colours() {
+  local colours
+  colours=$(colours_of "$@") || return 1
+  # shellcheck disable=SC2086
+  all_streak_colours $colours
 }
 
 has_streaks() { colours_of "$@" | grep -qvE '^#(000000|FFFFFF)$'; }

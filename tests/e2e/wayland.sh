@@ -154,12 +154,9 @@ wl_colours() {
 # wl_only_streak_colours [-c] [OUTPUT]: black and the streak colours, nothing else; the colours
 # it saw are in $WL_SEEN.
 wl_only_streak_colours() {
-  local c
   WL_SEEN=$(wl_colours "$@") || return 1
-  [ -n "$WL_SEEN" ] || return 1
-  for c in $WL_SEEN; do
-    grep -qw -- "$c" <<<"$STREAK_COLOURS" || return 1
-  done
+  # shellcheck disable=SC2086
+  all_streak_colours $WL_SEEN
 }
 wl_has_streaks() { wl_colours "$@" | grep -qv '^#000000$'; }
 
