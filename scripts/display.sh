@@ -86,7 +86,13 @@ start_wm_in() {
       ;;
     xfwm4)
       # The panel and xfwm4 read their settings through xfconfd, on a session bus of their own.
-      HOME=$dir/wm-home dbus-run-session -- sh -c \
+      # The bus's pid is kept with the manager's: when it goes, the services it started (xfconfd,
+      # the accessibility bus) lose it and leave too, where a bus left behind would keep them.
+      local bus
+      bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 \
+        --address="unix:path=$dir/session-bus") || return 1
+      WM_PIDS+=("$(sed -n 2p <<<"$bus")")
+      DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus") HOME=$dir/wm-home sh -c \
         'xfwm4 --compositor=off --sm-client-disable & xfce4-panel --disable-wm-check & wait' \
         >"$dir/wm.log" 2>&1 &
       WM_PIDS+=($!)

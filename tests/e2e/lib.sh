@@ -24,7 +24,16 @@ export LC_ALL=C.UTF-8
 
 cleanup() {
   local pid
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  for pid in "${PIDS[@]}"; do
+    [ "$pid" = "${XVFB_PID:-}" ] || kill -9 "$pid" 2>/dev/null
+  done
+  # The X server goes last and gently, so that it takes its socket and lock file with it: left
+  # behind, they are root's, and a test user's XWayland can take no display that they name.
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill -CONT "$XVFB_PID" 2>/dev/null
+    kill -TERM "$XVFB_PID" 2>/dev/null
+    wait_until 5 ended "$XVFB_PID" || kill -9 "$XVFB_PID" 2>/dev/null
+  fi
   wait 2>/dev/null
   rm -rf "$WORK"
 }

@@ -3,7 +3,8 @@
 #
 #   start_sway [-x] [WxH...]   sway on one headless output per size (default 1920x1080), side by
 #                              side from the left, no bar, no background; -x adds XWayland on a
-#                              display of its own ($WL_X_DISPLAY). A virtual pointer (wayvnc's)
+#                              display of its own ($WL_X_DISPLAY), up when it returns; tries again
+#                              where a start goes wrong. A virtual pointer (wayvnc's)
 #                              gives the seat a mouse that the seat's cursor commands move.
 #   start_quorix ARGS...       the user's copy of the binary ($QUORIX, settings file beside it)
 #                              in the session on native Wayland; its pid is $QPID
@@ -46,8 +47,7 @@ wl_cleanup() {
   local pid
   # Clients first, then the compositor, which takes XWayland down with it when let go gently.
   for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  for pid in "${WL_SESSION_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
-  for pid in "${WL_SESSION_PIDS[@]}"; do wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null; done
+  stop_session
   cleanup
   rm -rf "$WL_DIR"
 }
@@ -68,9 +68,11 @@ wl_prefix() {
   return 0
 }
 
+# A command of the session's that does not end (a compositor that stopped answering) ends the
+# test with a failure, not a hang.
 wl_run() {
   wl_prefix
-  (cd "$WL_DIR" && exec "${WL_PREFIX[@]}" "$@")
+  (cd "$WL_DIR" && exec timeout -k 5 30 "${WL_PREFIX[@]}" "$@")
 }
 wl_start() {
   wl_prefix
@@ -84,12 +86,27 @@ wl_tree_query() { wl_msg -r -t get_tree | jq -r "$1"; }
 
 sway_answers() { wl_msg -t get_version; }
 has_pointer() { wl_msg -r -t get_seats | jq -e '.[0].capabilities % 2 == 1'; }
-x_ready() { [ -s "$WL_DIR/x-display" ] && wl_run env DISPLAY="$(cat "$WL_DIR/x-display")" xdpyinfo; }
+x_ready() {
+  [ -s "$WL_DIR/x-display" ] && wl_run env DISPLAY="$(cat "$WL_DIR/x-display")" timeout 5 xdpyinfo
+}
 
-start_sway() {
+# stop_session: the compositor and what came with it, gone.
+stop_session() {
+  local pid
+  for pid in "${WL_SESSION_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+  for pid in "${WL_SESSION_PIDS[@]}"; do wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null; done
+  WL_SESSION_PIDS=()
+  unset WAYLAND_DISPLAY SWAYSOCK
+}
+
+# start_sway_once ARGS: one try at start_sway's session; false with the reason in $WL_WHY.
+start_sway_once() {
   local xwayland=disable
   if [ "${1:-}" = -x ]; then
-    xwayland=force
+    # Started on the first X client's connection, once the outputs and the seat are settled: an
+    # XWayland started with the compositor can, now and then, wait for good on an output's
+    # description that never comes.
+    xwayland=enable
     shift
   fi
   local sizes=("$@") config=$WL_DIR/config i x=0
@@ -104,6 +121,7 @@ start_sway() {
     echo "focus_follows_mouse no"
   } >"$config"
   chown "$WL_USER:" "$config"
+  rm -rf "${WL_DIR:?}/run/"* "$WL_DIR/x-display"
 
   # No Wayland or X display of an outer session leaks in: the compositor makes its own.
   unset WAYLAND_DISPLAY SWAYSOCK
@@ -111,25 +129,40 @@ start_sway() {
     WLR_HEADLESS_OUTPUTS=${#sizes[@]} sway -c "$config" >"$WORK/sway.log" 2>&1
   unset 'PIDS[-1]'
   WL_SESSION_PIDS+=("$WL_PID")
-  wait_until 20 compgen -G "$WL_DIR/run/sway-ipc.*.sock" ||
-    fail "sway did not start: $(tail -n 5 "$WORK/sway.log")"
+  WL_WHY="sway did not start"
+  wait_until 20 compgen -G "$WL_DIR/run/sway-ipc.*.sock" || return 1
   SWAYSOCK=$(compgen -G "$WL_DIR/run/sway-ipc.*.sock" | head -n 1)
   WAYLAND_DISPLAY=$(basename "$(compgen -G "$WL_DIR/run/wayland-*" | grep -v lock | head -n 1)")
   export SWAYSOCK WAYLAND_DISPLAY
-  wait_until 20 sway_answers || fail "sway does not answer: $(tail -n 5 "$WORK/sway.log")"
-  [ "$(wl_msg -r -t get_outputs | jq length)" = "${#sizes[@]}" ] ||
-    fail "sway made no ${#sizes[@]} outputs: $(wl_msg -t get_outputs)"
+  WL_WHY="sway does not answer"
+  wait_until 20 sway_answers || return 1
+  WL_WHY="sway made no ${#sizes[@]} outputs: $(wl_msg -t get_outputs)"
+  [ "$(wl_msg -r -t get_outputs | jq length)" = "${#sizes[@]}" ] || return 1
 
   wl_start wayvnc -u "$WL_DIR/run/vnc.sock" >"$WORK/wayvnc.log" 2>&1
   unset 'PIDS[-1]'
   WL_SESSION_PIDS+=("$WL_PID")
-  wait_until 20 has_pointer || fail "no pointer on the seat: $(cat "$WORK/wayvnc.log")"
+  WL_WHY="no pointer on the seat: $(cat "$WORK/wayvnc.log")"
+  wait_until 20 has_pointer || return 1
 
-  if [ "$xwayland" = force ]; then
-    wl_msg exec "'echo \$DISPLAY >$WL_DIR/x-display'" >/dev/null
-    wait_until 20 x_ready || fail "XWayland did not start: $(tail -n 5 "$WORK/sway.log")"
+  if [ "$xwayland" = enable ]; then
+    WL_WHY="XWayland did not start"
+    wl_msg exec "'echo \$DISPLAY >$WL_DIR/x-display'" >/dev/null || return 1
+    wait_until 20 x_ready || return 1
     WL_X_DISPLAY=$(cat "$WL_DIR/x-display")
   fi
+}
+
+# The session's programs are real ones, and a start of theirs can go wrong on a loaded machine:
+# a session that does not come up is taken down and made again, up to three times.
+start_sway() {
+  local try
+  for try in 1 2 3; do
+    start_sway_once "$@" && return 0
+    echo "session start $try: $WL_WHY: $(tail -n 5 "$WORK/sway.log")" >&2
+    stop_session
+  done
+  fail "no session: $WL_WHY"
 }
 
 # Qt's own choice on a desktop that offers both would be Wayland too; the tests say it outright.
