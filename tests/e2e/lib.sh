@@ -17,6 +17,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$WORK/bin" "$TMPDIR"
 cp "$BUILT" "$WORK/bin/quorix"
 QUORIX=$WORK/bin/quorix
 PIDS=()
+XVFB_PIDS=()
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 # Window names are UTF-8 (the dialog's is Japanese): xdotool matches them only in a UTF-8 locale.
@@ -24,16 +25,14 @@ export LC_ALL=C.UTF-8
 
 cleanup() {
   local pid
-  for pid in "${PIDS[@]}"; do
-    [ "$pid" = "${XVFB_PID:-}" ] || kill -9 "$pid" 2>/dev/null
+  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  # The X servers go last and gently, so that they take their sockets and lock files with them:
+  # left behind, they are root's, and a test user's XWayland can take no display that they name.
+  for pid in "${XVFB_PIDS[@]}"; do
+    kill -CONT "$pid" 2>/dev/null
+    kill -TERM "$pid" 2>/dev/null
   done
-  # The X server goes last and gently, so that it takes its socket and lock file with it: left
-  # behind, they are root's, and a test user's XWayland can take no display that they name.
-  if [ -n "${XVFB_PID:-}" ]; then
-    kill -CONT "$XVFB_PID" 2>/dev/null
-    kill -TERM "$XVFB_PID" 2>/dev/null
-    wait_until 5 ended "$XVFB_PID" || kill -9 "$XVFB_PID" 2>/dev/null
-  fi
+  for pid in "${XVFB_PIDS[@]}"; do wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$WORK"
 }
@@ -48,8 +47,10 @@ pass() { echo "ok: $*"; }
 
 # start_xvfb [options]: defaults to one 1920x1080x24 screen.
 start_xvfb() {
-  start_xvfb_in "$WORK" "$@" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  PIDS+=("$XVFB_PID")
+  start_xvfb_in "$WORK" "$@"
+  local ok=$?
+  XVFB_PIDS+=("$XVFB_PID")
+  [ "$ok" = 0 ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 }
 
 # start_wm NAME: openbox, xfwm4 (with xfce4-panel) or fluxbox on $DISPLAY.
