@@ -28,11 +28,7 @@ cleanup() {
   for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
   # The X servers go last and gently, so that they take their sockets and lock files with them:
   # left behind, they are root's, and a test user's XWayland can take no display that they name.
-  for pid in "${XVFB_PIDS[@]}"; do
-    kill -CONT "$pid" 2>/dev/null
-    kill -TERM "$pid" 2>/dev/null
-  done
-  for pid in "${XVFB_PIDS[@]}"; do wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null; done
+  stop_gently "${XVFB_PIDS[@]}"
   wait 2>/dev/null
   rm -rf "$WORK"
 }
@@ -66,6 +62,16 @@ start_quorix() {
   "$QUORIX" "$@" >"$WORK/quorix.out" 2>&1 &
   QPID=$!
   PIDS+=("$QPID")
+}
+
+# stop_gently PID...: TERM (to stopped ones too), and KILL for those still there after 5 s.
+stop_gently() {
+  local pid
+  for pid in "$@"; do
+    kill -CONT "$pid" 2>/dev/null
+    kill -TERM "$pid" 2>/dev/null
+  done
+  for pid in "$@"; do wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null; done
 }
 
 # ended PID: the process is gone or a zombie waiting to be reaped.

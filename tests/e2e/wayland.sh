@@ -92,9 +92,7 @@ x_ready() {
 
 # stop_session: the compositor and what came with it, gone.
 stop_session() {
-  local pid
-  for pid in "${WL_SESSION_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
-  for pid in "${WL_SESSION_PIDS[@]}"; do wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null; done
+  stop_gently "${WL_SESSION_PIDS[@]}"
   WL_SESSION_PIDS=()
   unset WAYLAND_DISPLAY SWAYSOCK
 }
@@ -104,8 +102,7 @@ start_sway_once() {
   local xwayland=disable
   if [ "${1:-}" = -x ]; then
     # Started on the first X client's connection, once the outputs and the seat are settled: an
-    # XWayland started with the compositor can, now and then, wait for good on an output's
-    # description that never comes.
+    # XWayland started together with the compositor now and then never came up.
     xwayland=enable
     shift
   fi
@@ -129,26 +126,24 @@ start_sway_once() {
     WLR_HEADLESS_OUTPUTS=${#sizes[@]} sway -c "$config" >"$WORK/sway.log" 2>&1
   unset 'PIDS[-1]'
   WL_SESSION_PIDS+=("$WL_PID")
-  WL_WHY="sway did not start"
-  wait_until 20 compgen -G "$WL_DIR/run/sway-ipc.*.sock" || return 1
+  wait_until 20 compgen -G "$WL_DIR/run/sway-ipc.*.sock" ||
+    { WL_WHY="sway did not start"; return 1; }
   SWAYSOCK=$(compgen -G "$WL_DIR/run/sway-ipc.*.sock" | head -n 1)
   WAYLAND_DISPLAY=$(basename "$(compgen -G "$WL_DIR/run/wayland-*" | grep -v lock | head -n 1)")
   export SWAYSOCK WAYLAND_DISPLAY
-  WL_WHY="sway does not answer"
-  wait_until 20 sway_answers || return 1
-  WL_WHY="sway made no ${#sizes[@]} outputs: $(wl_msg -t get_outputs)"
-  [ "$(wl_msg -r -t get_outputs | jq length)" = "${#sizes[@]}" ] || return 1
+  wait_until 20 sway_answers || { WL_WHY="sway does not answer"; return 1; }
+  [ "$(wl_msg -r -t get_outputs | jq length)" = "${#sizes[@]}" ] ||
+    { WL_WHY="sway made no ${#sizes[@]} outputs: $(wl_msg -t get_outputs)"; return 1; }
 
   wl_start wayvnc -u "$WL_DIR/run/vnc.sock" >"$WORK/wayvnc.log" 2>&1
   unset 'PIDS[-1]'
   WL_SESSION_PIDS+=("$WL_PID")
-  WL_WHY="no pointer on the seat: $(cat "$WORK/wayvnc.log")"
-  wait_until 20 has_pointer || return 1
+  wait_until 20 has_pointer ||
+    { WL_WHY="no pointer on the seat: $(cat "$WORK/wayvnc.log")"; return 1; }
 
   if [ "$xwayland" = enable ]; then
-    WL_WHY="XWayland did not start"
-    wl_msg exec "'echo \$DISPLAY >$WL_DIR/x-display'" >/dev/null || return 1
-    wait_until 20 x_ready || return 1
+    wl_msg exec "'echo \$DISPLAY >$WL_DIR/x-display'" >/dev/null &&
+      wait_until 20 x_ready || { WL_WHY="XWayland did not start"; return 1; }
     WL_X_DISPLAY=$(cat "$WL_DIR/x-display")
   fi
 }
