@@ -2,8 +2,8 @@
 // heaviest settings the dialog allows.
 #include <benchmark/benchmark.h>
 
-#include "platform/image_canvas.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "platform/qt/image_canvas.h"
 #include "saver/streaks.h"
 
 namespace {

@@ -13,8 +13,8 @@ out=$(cd "$out" && pwd)
 cxx=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
   -fno-omit-frame-pointer -I"$root/src")
-sources=("$root/src/platform/profile.cpp" "$root/src/platform/file_replace.cpp"
-  "$root/src/platform/ini_file.cpp")
+sources=("$root/src/platform/core/profile.cpp" "$root/src/platform/core/file_replace.cpp"
+  "$root/src/platform/core/ini_file.cpp")
 
 status=0
 for target in profile_read profile_write; do

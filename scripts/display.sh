@@ -12,10 +12,19 @@
 #   has_streaks WINDOW [GEOMETRY]   some colour other than black (and white) there
 #   start_wm_in DIR NAME            openbox, xfwm4 (with xfce4-panel) or fluxbox on $DISPLAY,
 #                                   with its files in DIR; sets WM_PIDS; true once it manages
+#   copy_program FILE DIR           copies the program FILE into DIR as DIR/quorix, with the
+#                                   toolkit's module it loads from beside itself
 #   test_user                       prints the name of the private unprivileged test user,
 #                                   creating it first if needed (root only)
 
 STREAK_COLOURS="#000000 #00FFFF #0000FF #FF00FF #808080 #008000 #00FF00 #FF0000 #FFFF00"
+
+copy_program() {
+  cp "$1" "$2/quorix" || return 1
+  local module
+  module=$(dirname "$1")/quorix-dialog.so
+  [ ! -e "$module" ] || cp "$module" "$2/quorix-dialog.so"
+}
 
 wait_until() {
   local limit=$1

@@ -1,7 +1,7 @@
 #include "saver/frame_wait.h"
 
-#include "platform/application.h"
-#include "platform/clock.h"
+#include "platform/core/application_frame.h"
+#include "platform/core/clock.h"
 
 namespace {
 
@@ -13,12 +13,12 @@ int32_t PastBy(uint32_t now, uint32_t deadline) {
 
 }  // namespace
 
-FrameWaitHooks EventQueueHooks(std::function<bool()> closed) {
+FrameWaitHooks EventQueueHooks(ApplicationFrame& frame, std::function<bool()> closed) {
   FrameWaitHooks hooks;
-  hooks.ProcessMessages = [] { App()->ProcessMessages(); };
-  hooks.SleepFor = [](int64_t ms) { App()->Sleep(ms); };
-  hooks.Terminating = [closed = std::move(closed)] {
-    return App()->Terminated() || (closed && closed());
+  hooks.ProcessMessages = [&frame] { frame.ProcessMessages(); };
+  hooks.SleepFor = [&frame](int64_t ms) { frame.Sleep(ms); };
+  hooks.Terminating = [&frame, closed = std::move(closed)] {
+    return frame.Terminated() || (closed && closed());
   };
   return hooks;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+class ApplicationFrame;
+
 struct FrameWaitHooks {
   // Dispatches everything pending and returns.
   std::function<void()> ProcessMessages;
@@ -20,9 +22,8 @@ struct FrameWaitHooks {
   std::function<bool()> Terminating;
 };
 
-// The application frame: its ProcessMessages() and Sleep(), and its terminating state or
-// `closed`.
-FrameWaitHooks EventQueueHooks(std::function<bool()> closed = {});
+// The application frame's ProcessMessages() and Sleep(), and its terminating state or `closed`.
+FrameWaitHooks EventQueueHooks(ApplicationFrame& frame, std::function<bool()> closed = {});
 
 // Where the previous frame's wait ended; nothing before the first frame.
 struct FrameClock {

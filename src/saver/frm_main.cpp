@@ -1,350 +1,80 @@
 #include "saver/frm_main.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QRegion>
-#include <QScreen>
-#include <QWindow>
-
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
-#include "platform/application.h"
-#include "platform/cursor.h"
-#include "platform/image_canvas.h"
-#include "platform/screen.h"
-#include "platform/wayland_surface.h"
-#include "platform/x_surface.h"
-#include "ui_frm_main.h"
+#include "platform/core/cursor.h"
+#include "platform/core/int16.h"
 
 Settings SaverSettings{0, 0, 0, 0, false};
 TPoint MouseOrigin{0, 0};
 TfrmMain* frmMain = nullptr;
 
-TfrmMain::TfrmMain(const std::string& settingsPath, QWidget* parent)
-    : TCover(QGuiApplication::primaryScreen(), Input(), parent),
-      ui(std::make_unique<Ui::frmMain>()) {
-  ui->setupUi(this);
-  // The form's designed size and place only hold until it covers the screen.
-  Cover(QGuiApplication::primaryScreen());
-  FollowScreens();
-  // Monitors come, go and change size while we run; the X screen too.
-  for (QScreen* screen : QGuiApplication::screens())
-    WatchScreen(screen);
-  connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-    WatchScreen(screen);
-    FollowScreens();
+TfrmMain::TfrmMain(TPresenter& presenter, SaverApplication& app, const std::string& settingsPath)
+    : presenter_(presenter), app_(app) {
+  presenter_.Listen(SaverInput{
+      [this] { FormKeyDown(); },
+      [this] { FormClick(); },
+      [this](int x, int y, uint32_t desktop) { FormMouseMove(x, y, desktop); },
+      [this] { Close(); },
   });
-  connect(qGuiApp, &QGuiApplication::screenRemoved, this,
-          [this](QScreen* screen) { FollowScreens(screen); });
-  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { FollowScreens(); });
   FormCreate(settingsPath);
 }
 
-SaverInput TfrmMain::Input() {
-  return SaverInput{
-      [this] { FormKeyDown(); },
-      [this] { FormClick(); },
-      [this](QPointF global, const QScreen* screen) {
-        const QPoint p = DevicePoint(mapFromGlobal(global));
-        FormMouseMove(p.x(), p.y(), DesktopOf(screen));
-      },
-  };
-}
-
-// 0 for the desktop our window is on, 1 for another X screen's: the same numbering as the
-// movements read on our own connection, so the two ways in agree.
-uint32_t TfrmMain::DesktopOf(const QScreen* screen) const {
-  if (!screen || !this->screen() || this->screen()->virtualSiblings().contains(screen))
-    return 0;
-  return 1;
-}
-
 TfrmMain::~TfrmMain() {
-  if (App()) {
-    App()->SetOnIdle(nullptr);
-    App()->Unwatch(surfaceWatch_);
-  }
+  app_.SetOnIdle(nullptr);
+  app_.SetOnTermination(nullptr);
 }
 
 void TfrmMain::FormCreate(const std::string& settingsPath) {
   SaverSettings = LoadSaverSettings(settingsPath);
   while (ShowCursor(false) >= 0) {
   }
-  FieldSize size{};
-  if (OpenSurface()) {
-    size = {surface_->Width(), surface_->Height()};
-  } else {
-    const QSize screen = ScreenSize();
-    size = {screen.width(), screen.height()};
-    image_ = std::make_unique<ImageCanvas>(std::max(size.W, 1), std::max(size.H, 1));
-    strokes_ = std::make_unique<StrokeRegion>(*image_);
-    OpenWaylandSurfaces();
-  }
-  animation_ = std::make_unique<TAnimation>(SaverSettings, size);
-  waitHooks_ = EventQueueHooks([this] { return closed_; });
-  App()->SetOnIdle([this](bool& done) { Effect(done); });
+  animation_ = std::make_unique<TAnimation>(SaverSettings, presenter_.Size());
+  waitHooks_ = EventQueueHooks(app_, [this] { return closed_; });
+  app_.SetOnIdle([this](bool& done) { Effect(done); });
+  // A termination signal closes the window as the user's input would.
+  app_.SetOnTermination([this] { Close(); });
 }
 
-// The X server draws for us where it is there to: into this window and the covers, through a
-// connection of our own, which also brings the input. Any other platform's window ids mean
-// nothing to it.
-bool TfrmMain::OpenSurface() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    return false;
-  std::string error;
-  surface_ = XSurface::Open(uint32_t(winId()), error);
-  // Without it (a visual the server's drawing cannot serve) our own picture does.
-  if (!surface_)
-    return false;
-  LeaveToDisplay();
-  surface_->KeepBlackOnTop(uint32_t(winId()));
-  for (auto& cover : covers_) {
-    cover->LeaveToDisplay();
-    surface_->KeepBlackOnTop(uint32_t(cover->winId()));
-  }
-  surface_->ReadInput(XSurface::Input{
-      [this] { FormKeyDown(); },
-      [this] { FormClick(); },
-      [this](int x, int y, uint32_t elsewhere) { FormMouseMove(x, y, elsewhere); },
-  });
-  XSurface* surface = surface_.get();
-  surfaceWatch_ = App()->Watch(Application::EventSource{
-      surface->Descriptor(),
-      [surface] { return surface->Pending(); },
-      [surface] { surface->Dispatch(); },
-  });
-  return true;
-}
-
-// On Wayland our picture and the covers' black go in buffers of our own: the toolkit's would copy
-// the whole screen every frame, and would show a cover before the compositor has sized it.
-void TfrmMain::OpenWaylandSurfaces() {
-  wayland_ = WaylandSurface::Open(
-      this, [this] { return &image_->Image(); }, [this](QSize size) { FitPicture(size); });
-  if (!wayland_)
-    return;
-  LeaveToDisplay();
-  for (auto& cover : covers_)
-    CoverOnWayland(*cover);
-}
-
-void TfrmMain::CoverOnWayland(TCover& cover) {
-  auto surface = WaylandSurface::Open(&cover, []() -> const QImage* { return nullptr; });
-  if (!surface)
-    return;
-  cover.LeaveToDisplay();
-  coverSurfaces_.emplace_back(&cover, std::move(surface));
-}
-
-// The compositor decides the window's size; a picture of another size would not fit it. A new
-// one starts black, and the streaks carry on over it.
-void TfrmMain::FitPicture(QSize size) {
-  if (size.isEmpty() || size == image_->Image().size())
-    return;
-  auto image = std::make_unique<ImageCanvas>(size.width(), size.height());
-  strokes_ = std::make_unique<StrokeRegion>(*image);
-  image_ = std::move(image);
-  if (animation_)
-    animation_->Resize({size.width(), size.height()});
+void TfrmMain::Show() {
+  presenter_.Show();
 }
 
 void TfrmMain::Effect(bool& done) {
   if (closed_)
     return;
-  retired_.clear();
-  if (!inputTaken_)
-    TakeInput();
-  if (surface_) {
-    if (surface_->Gone()) {
-      CloseOnce();
-      return;
-    }
-    const FieldSize size{surface_->Width(), surface_->Height()};
-    if (size.W != animation_->Size().W || size.H != animation_->Size().H)
-      animation_->Resize(size);
-    animation_->Frame(
-        *surface_, [this] { surface_->Present(); }, waitHooks_);
-  } else {
-    // Our picture is as large as the screen: a new one for a new size, black until stroked.
-    const QSize screen = ScreenSize();
-    if (!screen.isEmpty() &&
-        (screen.width() != animation_->Size().W || screen.height() != animation_->Size().H)) {
-      image_ = std::make_unique<ImageCanvas>(screen.width(), screen.height());
-      strokes_ = std::make_unique<StrokeRegion>(*image_);
-      animation_->Resize({screen.width(), screen.height()});
-      update();
-    }
-    animation_->Frame(
-        *strokes_, [this] { RepaintStrokes(); }, waitHooks_);
+  if (presenter_.Gone()) {
+    // The display has gone: nothing left to show on, and nobody to give anything back to.
+    closed_ = true;
+    app_.Terminate();
+    return;
   }
+  // Focus and grabs, so that a key or a click reaches us whichever window had the focus. The
+  // display only grants them to a window it shows, and not while another client holds a grab,
+  // so each frame tries again; input meanwhile arrives the ordinary way.
+  presenter_.TakeInput();
+  const FieldSize size = presenter_.Size();
+  if (size.W != animation_->Size().W || size.H != animation_->Size().H)
+    animation_->Resize(size);
+  animation_->Frame(
+      presenter_.Strokes(), [this] { presenter_.Present(); }, waitHooks_);
   done = false;
 }
 
-// Focus and grabs, so that a key or a click reaches us whichever window had the focus. The
-// display only grants them to a window it shows, so until then each frame tries again; so it
-// does while another client holds a grab, and input meanwhile arrives the ordinary way.
-void TfrmMain::TakeInput() {
-  if (surface_) {
-    inputTaken_ = surface_->TakeInput();
-    return;
-  }
-  QWindow* window = windowHandle();
-  if (!window || !window->isExposed())
-    return;
-  inputTaken_ = true;
-  activateWindow();
-  setFocus(Qt::ActiveWindowFocusReason);
-  // Wayland has no grabs: a full-screen surface gets the seat's focus, and the covers' input is
-  // ours as well.
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-    return;
-  grabKeyboard();
-  grabMouse();
-}
-
-void TfrmMain::RepaintStrokes() {
-  if (wayland_) {
-    wayland_->Present(strokes_->Take());
-    for (auto& [cover, surface] : coverSurfaces_)
-      surface->Present({});
-    return;
-  }
-  const qreal ratio = devicePixelRatioF();
-  QRegion logical;
-  for (const QRect& rect : strokes_->Take()) {
-    logical += ratio == 1.0 ? rect
-                            : QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio,
-                                     rect.height() / ratio)
-                                  .toAlignedRect();
-  }
-  update(logical);
-}
-
-void TfrmMain::paintEvent(QPaintEvent* event) {
-  if (!image_ || LeftToDisplay())
-    return;
-  QPainter painter(this);
-  const QImage& image = image_->Image();
-  const qreal ratio = devicePixelRatioF();
-  for (const QRect& rect : event->region()) {
-    const QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
-                        rect.height() * ratio);
-    painter.drawImage(QRectF(rect), image, source);
-  }
-}
-
-void TfrmMain::closeEvent(QCloseEvent* event) {
-  if (!closed_)
-    FormClose();
-  closed_ = true;
-  if (surface_)
-    surface_->GiveBackInput();
-  for (auto& cover : covers_)
-    cover->hide();
-  event->accept();
-}
-
-// On Wayland another window that goes full screen takes the output from us (sway keeps one full-
-// screen window an output). We ask for it back, a few times a run at most, so that two programs
-// that both insist do not pass the screen to and fro for ever.
-// Only a loss counts: the compositor's first configures come before it has made the window full
-// screen.
-void TfrmMain::changeEvent(QEvent* event) {
-  TCover::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !wayland_ || closed_)
-    return;
-  if (windowState() & Qt::WindowFullScreen) {
-    fullScreenGranted_ = fullScreenGranted_ || isVisible();
-    return;
-  }
-  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-  if (!fullScreenGranted_ || !(change->oldState() & Qt::WindowFullScreen) ||
-      fullScreenAsked_ >= kFullScreenAsks)
-    return;
-  ++fullScreenAsked_;
-  setWindowState(windowState() | Qt::WindowFullScreen);
-  activateWindow();
-}
-
-void TfrmMain::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  for (auto& cover : covers_)
-    cover->show();
-}
-
-void TfrmMain::WatchScreen(QScreen* screen) {
-  connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreens(); });
-}
-
-// The streaks run on the primary screen; every other screen gets a black cover whose input
-// counts as ours. `gone` is a screen on its way out.
-void TfrmMain::FollowScreens(QScreen* gone) {
+void TfrmMain::Close() {
   if (closed_)
     return;
-  QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary && primary != gone)
-    Cover(primary);
-  std::vector<QScreen*> others;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    if (screen != primary && screen != gone)
-      others.push_back(screen);
-  }
-  for (auto cover = covers_.begin(); cover != covers_.end();) {
-    QScreen* screen = (*cover)->Covered();
-    if (std::find(others.begin(), others.end(), screen) == others.end()) {
-      DropCover(std::move(*cover));
-      cover = covers_.erase(cover);
-    } else {
-      (*cover)->Cover(screen);
-      ++cover;
-    }
-  }
-  for (QScreen* screen : others) {
-    if (std::none_of(covers_.begin(), covers_.end(),
-                     [screen](const auto& cover) { return cover->Covered() == screen; }))
-      AddCover(screen);
-  }
-}
-
-void TfrmMain::AddCover(QScreen* screen) {
-  covers_.push_back(std::make_unique<TCover>(screen, Input()));
-  TCover& cover = *covers_.back();
-  cover.setAttribute(Qt::WA_ShowWithoutActivating);
-  if (surface_) {
-    cover.LeaveToDisplay();
-    surface_->KeepBlackOnTop(uint32_t(cover.winId()));
-  }
-  if (wayland_)
-    CoverOnWayland(cover);
-  if (isVisible())
-    cover.show();
-}
-
-// Deleted in the next frame, once the toolkit has finished with the screen that took it.
-void TfrmMain::DropCover(std::unique_ptr<TCover> cover) {
-  if (surface_)
-    surface_->Forget(uint32_t(cover->winId()));
-  std::erase_if(coverSurfaces_, [&cover](const auto& entry) { return entry.first == cover.get(); });
-  cover->hide();
-  retired_.push_back(std::move(cover));
-}
-
-QPoint TfrmMain::DevicePoint(QPointF logical) const {
-  const qreal ratio = devicePixelRatioF();
-  return {int(std::lround(logical.x() * ratio)), int(std::lround(logical.y() * ratio))};
+  closed_ = true;
+  FormClose();
+  presenter_.Hide();
+  app_.Terminate();
 }
 
 void TfrmMain::FormKeyDown() {
-  CloseOnce();
+  Close();
 }
 
 // Any button, the right and middle ones too: whoever comes back expects a click to end it.
 void TfrmMain::FormClick() {
-  CloseOnce();
+  Close();
 }
 
 // The first movement is the one the system reports when the window appears under the pointer,
@@ -358,14 +88,9 @@ void TfrmMain::FormMouseMove(int x, int y, uint32_t desktop) {
     return;
   }
   if (at.X != MouseOrigin.X || at.Y != MouseOrigin.Y || desktop != mouseDesktop_)
-    CloseOnce();
+    Close();
 }
 
 void TfrmMain::FormClose() {
   ShowCursor(true);
-}
-
-void TfrmMain::CloseOnce() {
-  if (!closed_)
-    close();
 }

@@ -2,55 +2,42 @@
 // animates the streaks from the application's idle hook, one step per frame, and the first key,
 // button, wheel turn or real mouse movement closes it, which ends the program.
 //
-// On X the server draws the strokes straight into the window and shows black wherever it is
-// exposed, and the streaks come back as they are stroked; the toolkit keeps no picture of it.
-// Elsewhere (Wayland, the offscreen tests) the strokes go into a picture of our own and each
-// frame repaints the boxes it stroked; on Wayland the picture goes to the compositor in buffers
-// of our own, the toolkit painting nothing.
+// How the picture reaches the screen and how input arrives is the presenter's; the rules of the
+// window are here.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "platform/core/saver_application.h"
 #include "saver/animation.h"
-#include "saver/cover.h"
 #include "saver/frame_wait.h"
+#include "saver/presenter.h"
 #include "saver/streaks.h"
-#include "saver/stroke_region.h"
 #include "settings/settings.h"
-
-namespace Ui {
-class frmMain;
-}
-class ImageCanvas;
-class WaylandSurface;
-class XSurface;
 
 // Shared by the handlers: the settings loaded at creation and the first mouse position seen.
 // All zero until the window is created.
 extern Settings SaverSettings;
 extern TPoint MouseOrigin;
 
-class TfrmMain : public TCover {
-  Q_OBJECT
-
+class TfrmMain {
  public:
-  explicit TfrmMain(const std::string& settingsPath = SettingsPath(), QWidget* parent = nullptr);
-  ~TfrmMain() override;
+  // Creates the window on `presenter` (FormCreate runs here) and installs Effect as `app`'s idle
+  // hook; Show() puts it on the screen.
+  TfrmMain(TPresenter& presenter, SaverApplication& app,
+           const std::string& settingsPath = SettingsPath());
+  ~TfrmMain();
 
+  void Show();
   // One frame: a step of the field, shown, then the wait.
   void Effect(bool& done);
+  // Closes the window once (FormClose runs); the program ends after the running handler.
+  void Close();
+  bool Closed() const { return closed_; }
 
   const TAnimation& Animation() const { return *animation_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void FormCreate(const std::string& settingsPath);
@@ -61,40 +48,13 @@ class TfrmMain : public TCover {
   void FormMouseMove(int x, int y, uint32_t desktop = 0);
   void FormClose();
 
-  void CloseOnce();
-  SaverInput Input();
-  uint32_t DesktopOf(const QScreen* screen) const;
-  void WatchScreen(QScreen* screen);
-  void FollowScreens(QScreen* gone = nullptr);
-  void AddCover(QScreen* screen);
-  void DropCover(std::unique_ptr<TCover> cover);
-  void TakeInput();
-  bool OpenSurface();
-  void OpenWaylandSurfaces();
-  void CoverOnWayland(TCover& cover);
-  void FitPicture(QSize size);
-  void RepaintStrokes();
-  QPoint DevicePoint(QPointF logical) const;
-
-  std::unique_ptr<Ui::frmMain> ui;
+  TPresenter& presenter_;
+  SaverApplication& app_;
   bool FMouseSeen = false;
   uint32_t mouseDesktop_ = 0;
   bool closed_ = false;
-  bool inputTaken_ = false;
   std::unique_ptr<TAnimation> animation_;
-  std::unique_ptr<XSurface> surface_;
-  int surfaceWatch_ = 0;
-  std::unique_ptr<ImageCanvas> image_;
-  std::unique_ptr<StrokeRegion> strokes_;
   FrameWaitHooks waitHooks_;
-  std::vector<std::unique_ptr<TCover>> covers_;
-  std::vector<std::unique_ptr<TCover>> retired_;  // hidden, deleted in the next frame
-  std::unique_ptr<WaylandSurface> wayland_;
-  static constexpr int kFullScreenAsks = 3;
-  int fullScreenAsked_ = 0;
-  bool fullScreenGranted_ = false;
-  // The covers' own buffers on Wayland, each with its cover.
-  std::vector<std::pair<const TCover*, std::unique_ptr<WaylandSurface>>> coverSurfaces_;
 };
 
 extern TfrmMain* frmMain;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/canvas.h"
-#include "platform/int16.h"
-#include "platform/random.h"
+#include "platform/core/canvas.h"
+#include "platform/core/int16.h"
+#include "platform/core/random.h"
 
 struct TPoint {
   int16_t X;

@@ -3,9 +3,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/ini_file.h"
-#include "platform/int16.h"
-#include "platform/module.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/int16.h"
+#include "platform/core/module.h"
 
 namespace {
 

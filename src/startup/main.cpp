@@ -2,19 +2,28 @@
 // first argument, as the only window until it closes. xscreensaver's ways in take no lock (it
 // runs one copy per monitor, and its preview beside them) and end by the signal that ended
 // them, as its hacks do.
+//
+// The saver on X runs on our own loop and draws with the X server; the toolkit's module is
+// loaded only for the dialog, the error box and a saver on a Wayland session.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
-#include "platform/application.h"
-#include "platform/display_check.h"
-#include "platform/instance.h"
-#include "platform/signals.h"
+#include "platform/core/instance.h"
+#include "platform/core/saver_application.h"
+#include "platform/core/signals.h"
+#include "platform/x11/connection.h"
+#include "saver/foreign_saver.h"
 #include "saver/frm_main.h"
-#include "saver/root_saver.h"
-#include "settings/sub_form.h"
+#include "saver/x_presenter.h"
+#include "startup/dialog_module.h"
+#include "startup/display_check.h"
 #include "startup/mode.h"
 #include "startup/target.h"
 
@@ -26,26 +35,97 @@ __attribute__((section(".quorix_ident"), used)) static const char kModuleDescrip
 
 namespace {
 
-// Creates the one window, runs the loop until it closes; the global reference lives as long.
-template <typename Form>
-int RunMainForm(Form*& instance) {
-  auto form = std::make_unique<Form>();
-  instance = form.get();
-  App()->Run(form.get());
-  instance = nullptr;
+// Before any other code of ours, so that a signal at any moment of start-up ends us as promised,
+// and so that the descriptors we open never land on 0-2 (where a log line would go into the X
+// stream): those that are closed are opened on /dev/null first.
+__attribute__((constructor(101))) void StartEarly() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int opened = open("/dev/null", O_RDWR);
+      if (opened >= 0 && opened != fd)
+        close(opened);  // a lower one was free after all; it is ours now
+    }
+  }
+  InstallTerminationHandling();
+}
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "quorix: %s\n", line.c_str());
+  return 1;
+}
+
+// Out of descriptors nothing of the display's can start: say so instead of what would follow.
+bool DescriptorsFree(int wanted) {
+  int taken[64];
+  int count = 0;
+  while (count < wanted && count < 64) {
+    const int fd = fcntl(0, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0)
+      break;
+    taken[count++] = fd;
+  }
+  for (int i = 0; i < count; ++i)
+    close(taken[i]);
+  return count >= wanted;
+}
+
+int RunModule(int (*QuorixModule::*run)(int, char**), int argc, char** argv) {
+  std::string error;
+  const QuorixModule* module = LoadDialogModule(error);
+  if (!module)
+    return Fail(error);
+  return (module->*run)(argc, argv);
+}
+
+// The error box, through the module; where it cannot be had, the same text on stderr.
+void ShowErrorBox(const std::string& caption, const std::string& text) {
+  std::string error;
+  const QuorixModule* module = LoadDialogModule(error);
+  if (!module || !module->ShowError(caption.c_str(), text.c_str()))
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+std::string DescribeX(XConnection::Failure failure) {
+  return DescribeDisplayProblem(failure == XConnection::Failure::UnsupportedDepth
+                                    ? DisplayProblem::UnsupportedDepth
+                                    : DisplayProblem::NoDisplay);
+}
+
+int RunSaverOnX(SaverApplication& app) {
+  XConnection::Failure failure{};
+  auto connection = XConnection::Open(failure);
+  if (!connection)
+    return Fail(DescribeX(failure));
+  auto presenter = TXPresenter::OwnWindows(*connection);
+  app.SetDisplay({presenter->Descriptor(), [&] { return presenter->Pending(); },
+                  [&](bool readable) { presenter->Dispatch(readable); }});
+  {
+    TfrmMain form(*presenter, app);
+    frmMain = &form;
+    form.Show();
+    app.Run();
+    frmMain = nullptr;
+  }
   return 0;
 }
 
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
-int RunInForeignWindow(StartMode mode, const std::string& commandLine) {
+int RunInForeignWindow(SaverApplication& app, StartMode mode, const std::string& commandLine) {
+  XConnection::Failure failure{};
+  auto connection = XConnection::Open(failure, false);
+  if (!connection)
+    return Fail(DescribeDisplayProblem(CheckDisplay(true)));
   std::string error;
   const auto window = ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error);
-  auto saver = window ? TRootSaver::Create(*window, SettingsPath(), error) : nullptr;
-  if (!saver) {
-    std::fprintf(stderr, "quorix: %s\n", error.c_str());
-    return 1;
+  auto target = window ? TXPresenter::ForeignWindow(*connection, *window, error) : nullptr;
+  if (!target)
+    return Fail(error);
+  app.SetDisplay({target->Descriptor(), [&] { return target->Pending(); },
+                  [&](bool readable) { target->Dispatch(readable); }});
+  {
+    TForeignSaver saver(*target, app, SettingsPath());
+    app.Run();
   }
-  App()->Run(nullptr);
   return 0;
 }
 
@@ -53,57 +133,44 @@ bool DrawsIntoForeignWindow(StartMode mode) {
   return mode == StartMode::Root || mode == StartMode::WindowId;
 }
 
-int Run(StartMode mode, int argc, char** argv, const std::string& commandLine) {
-  Application app(argc, argv);
-  app.SetTitle(QStringLiteral("Quorix"));
-  app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
-  int code = 0;
-  switch (mode) {
-    case StartMode::Saver:
-      code = RunMainForm(frmMain);
-      break;
-    case StartMode::Dialog:
-      code = RunMainForm(SubForm);
-      break;
-    case StartMode::Root:
-    case StartMode::WindowId:
-      code = RunInForeignWindow(mode, commandLine);
-      break;
-  }
-  // Qt 6.4's Wayland client can hang for good while it takes its connection down (the destructor
-  // waits for its event thread, which waits for events that never come). Our windows are gone and
-  // the settings saved by now, and the compositor cleans up after a client that leaves, so leave.
-  if (app.platformName().startsWith(QLatin1String("wayland"))) {
-    std::fflush(nullptr);
-    if (DrawsIntoForeignWindow(mode) && TerminationSignal() != 0)
-      EndBySignal(TerminationSignal());
-    _exit(code);
-  }
-  return code;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything else, so that a signal at any moment of start-up ends us as promised.
-  InstallTerminationHandling();
+  if (const int error = TerminationHandlingError(); error != 0)
+    return Fail(std::string("cannot start: ") + std::strerror(error));
   const std::string commandLine = JoinArguments(argc, argv);
   const StartMode mode = ChooseMode(commandLine);
   const bool foreign = DrawsIntoForeignWindow(mode);
   SetTerminationEnd(foreign ? TerminationEnd::BySignal : TerminationEnd::ExitZero);
 
-  // The toolkit aborts without a display: say so instead, even as a second copy.
-  if (const DisplayProblem problem = CheckDisplay(foreign); problem != DisplayProblem::Usable) {
-    std::fprintf(stderr, "quorix: %s\n", DescribeDisplayProblem(problem).c_str());
-    return 1;
-  }
+  // The lock first: a second copy ends at once, whatever state the display is in.
   if (!foreign && PreviousInstanceRunning())
     return 0;
+  // The toolkit needs a good many; the saver a few.
+  if (!DescriptorsFree(mode == StartMode::Dialog ? 32 : 4))
+    return Fail(std::string("cannot start: ") + std::strerror(EMFILE));
 
+  const DisplayKind display = ChooseDisplay();
+  const bool onToolkit =
+      mode == StartMode::Dialog || (mode == StartMode::Saver && display != DisplayKind::X11);
+  if (onToolkit) {
+    // The toolkit aborts without a display: say so instead.
+    if (const DisplayProblem problem = CheckDisplay(false); problem != DisplayProblem::Usable)
+      return Fail(DescribeDisplayProblem(problem));
+    if (TerminationSignal() != 0)
+      return 0;
+    return RunModule(
+        mode == StartMode::Dialog ? &QuorixModule::RunDialog : &QuorixModule::RunWaylandSaver, argc,
+        argv);
+  }
+
+  SaverApplication app;
+  app.SetTitle("Quorix");
+  app.SetErrorPresenter(ShowErrorBox);
   int code = 0;
   if (TerminationSignal() == 0)
-    code = Run(mode, argc, argv, commandLine);
-  // Everything is cleaned up by now; the saver and the dialog end with 0 after a signal.
+    code = foreign ? RunInForeignWindow(app, mode, commandLine) : RunSaverOnX(app);
+  // Everything is cleaned up by now; the saver ends with 0 after a signal.
   if (foreign && TerminationSignal() != 0)
     EndBySignal(TerminationSignal());
   return code;

@@ -14,7 +14,7 @@ XTOOL=${2:?usage: $0 path/to/quorix path/to/xtool}
 WORK=$(mktemp -d /tmp/quorix-e2e.XXXXXX)
 export XDG_RUNTIME_DIR=$WORK/run TMPDIR=$WORK/tmp
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$WORK/bin" "$TMPDIR"
-cp "$BUILT" "$WORK/bin/quorix"
+copy_program "$BUILT" "$WORK/bin"
 QUORIX=$WORK/bin/quorix
 PIDS=()
 XVFB_PIDS=()

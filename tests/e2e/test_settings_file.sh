@@ -50,7 +50,8 @@ PIDS+=("$QPID")
 press_enter_in_dialog "file-size limit"
 ok_on_error_box "file-size limit"
 close_dialog "file-size limit"
-[ "$(ls -A "$WORK/bin")" = quorix ] || fail "a save under a size limit left: $(ls -A "$WORK/bin")"
+[ "$(ls -A "$WORK/bin" | grep -vx quorix-dialog.so)" = quorix ] ||
+  fail "a save under a size limit left: $(ls -A "$WORK/bin")"
 pass "under ulimit -f 0 a save shows the error box, leaves nothing and the dialog lives on"
 
 # 2. A 1 TB sparse settings file: the saver runs on the defaults, a save is refused.
@@ -62,7 +63,7 @@ press_enter_in_dialog "1 TB file"
 ok_on_error_box "1 TB file"
 close_dialog "1 TB file"
 [ "$(stat -c %s "$WORK/bin/quorix.ini")" = 1099511627776 ] || fail "the 1 TB file changed size"
-[ "$(ls -A "$WORK/bin" | sort | tr '\n' ' ')" = "quorix quorix.ini " ] ||
+[ "$(ls -A "$WORK/bin" | grep -vx quorix-dialog.so | sort | tr '\n' ' ')" = "quorix quorix.ini " ] ||
   fail "a refused save left: $(ls -A "$WORK/bin")"
 rm -f "$WORK/bin/quorix.ini"
 pass "a 1 TB settings file: the saver runs, a save shows the error box and changes nothing"
@@ -75,7 +76,7 @@ mkdir "$deep"
 (
   cd "$deep" || exit 1
   for _ in $(seq 22); do mkdir "$part" && cd "$part" || exit 1; done
-  cp "$QUORIX" ./quorix
+  copy_program "$QUORIX" .
 ) || fail "cannot build the deep folder"
 length=$(( ${#deep} + 22 * 201 ))
 [ "$length" -gt 4440 ] || fail "the folder path is only $length characters"
@@ -94,6 +95,6 @@ press_enter_in_dialog "deep folder"
 ok_on_error_box "deep folder"
 close_dialog "deep folder"
 left=$(deep_cd && ls -A)
-[ "$left" = quorix ] || fail "the deep folder holds: $left"
+[ "$(grep -vx quorix-dialog.so <<<"$left")" = quorix ] || fail "the deep folder holds: $left"
 [ -z "$(find "$WORK" -name '*.ini' -print -quit)" ] || fail "a settings file was written: $(find "$WORK" -name '*.ini')"
 pass "a program path too long to read: the saver runs, a save shows the error box, no file anywhere"

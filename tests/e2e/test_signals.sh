@@ -11,13 +11,22 @@ PIDS+=($!)
 wait_until 10 grep -q 0x "$WORK/host.id" || fail "no host window"
 host=$(head -n 1 "$WORK/host.id")
 
-# toolkit_starting PID: the toolkit's X platform plugin is loaded, so the program is inside its
-# start-up, the toolkit half built (the time a signal used to kill it).
-toolkit_starting() {
-  local maps=
+# starting PID ARGS...: the program is inside its start-up: for the dialog, the toolkit's X
+# platform plugin is loaded, the toolkit half built (the time a signal used to kill it); for the
+# saver modes, which load no toolkit, the program catches SIGTERM (its first act, before any
+# other code of its own: only the dynamic loader's time comes before).
+starting() {
+  local maps= pid=$1
+  shift
   # read is a builtin: no fork between two looks.
-  read -r -d '' maps <"/proc/$1/maps" 2>/dev/null
-  [[ $maps == *libqxcb* ]]
+  if [ "$#" = 0 ]; then
+    read -r -d '' maps <"/proc/$pid/maps" 2>/dev/null
+    [[ $maps == *libqxcb* ]]
+  else
+    local caught
+    caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$caught" ] && (( (16#$caught >> 14) & 1 ))
+  fi
 }
 
 # signal_in_startup SIGNAL EXPECTED ARGS...: 20 starts, each signalled while the toolkit starts.
@@ -29,8 +38,8 @@ signal_in_startup() {
     pid=$!
     PIDS+=("$pid")
     deadline=$((SECONDS + 20))
-    until toolkit_starting "$pid" || ended "$pid"; do
-      [ "$SECONDS" -ge "$deadline" ] && fail "'$*' never loaded the toolkit"
+    until starting "$pid" "$@" || ended "$pid"; do
+      [ "$SECONDS" -ge "$deadline" ] && fail "'$*' never started"
     done
     kill "-$signal" "$pid"
     wait_exit "$pid" 10

@@ -62,22 +62,36 @@ one_line_exit_1() {
     fail "'$*' did not say '$text' in one line: $(cat "$WORK/err")"
 }
 
-# No display at all, in every mode and as a second copy (a saver holds the lock meanwhile).
+# No display at all: one line and exit 1 in every mode. Beside a running copy (which holds the
+# lock) a second saver or dialog ends at once with 0, whatever the display's state, as the lock
+# comes first; xscreensaver's ways take no lock and still say that there is no display.
+no_display_everywhere() {
+  local platform args
+  for platform in "" xcb; do
+    for args in "$@"; do
+      # shellcheck disable=SC2086
+      (unset DISPLAY && QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args) || exit 1
+      # shellcheck disable=SC2086
+      DISPLAY= QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args
+      # shellcheck disable=SC2086
+      DISPLAY=:65000 QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args
+    done
+  done
+}
+no_display_everywhere /s "" /c -root "-window-id 0x400001"
+pass "no display: one line and exit code 1 in every mode"
 start_quorix /s
 wait_until 20 has_window frmMain || fail "no saver window"
-for platform in "" xcb; do
-  for args in /s "" /c -root "-window-id 0x400001"; do
-    # shellcheck disable=SC2086
-    (unset DISPLAY && QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args) || exit 1
-    # shellcheck disable=SC2086
-    DISPLAY= QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args
-    # shellcheck disable=SC2086
-    DISPLAY=:65000 QT_QPA_PLATFORM=$platform one_line_exit_1 "no display" $args
-  done
+no_display_everywhere -root "-window-id 0x400001"
+for args in /s "" /c; do
+  # shellcheck disable=SC2086
+  (unset DISPLAY && "$QUORIX" $args) >"$WORK/out" 2>&1
+  code=$?
+  [ "$code" = 0 ] && [ ! -s "$WORK/out" ] || fail "'$args' beside a running copy, no display: $code, $(cat "$WORK/out")"
 done
 close_window "$(window_named frmMain)"
 wait_exit "$QPID" 10
-pass "no display: one line and exit code 1 in every mode, also beside a running copy"
+pass "beside a running copy, without a display: a second saver or dialog ends at once with 0"
 
 # A Wayland-only session (a compositor's socket, no X display): xscreensaver's switches say that
 # they need X.

@@ -12,8 +12,8 @@ USERDIR=$(mktemp -d /tmp/quorix-xss.XXXXXX)
 trap 'stop_daemon; rm -rf "$USERDIR"; cleanup' EXIT
 mkdir -p "$USERDIR/home" "$USERDIR/bin" "$USERDIR/tmp"
 mkdir -m 700 "$USERDIR/run"
-cp "$BUILT" "$USERDIR/bin/quorix"
-chmod 755 "$USERDIR" "$USERDIR/bin" "$USERDIR/bin/quorix"
+copy_program "$BUILT" "$USERDIR/bin"
+chmod 755 "$USERDIR" "$USERDIR/bin" "$USERDIR/bin/quorix" "$USERDIR/bin/quorix-dialog.so"
 chown -R "$user:" "$USERDIR/home" "$USERDIR/run" "$USERDIR/tmp"
 
 cat >"$USERDIR/home/.xscreensaver" <<EOF

@@ -35,7 +35,7 @@ WL_HOME=$(getent passwd "$WL_USER" | cut -d: -f6)
 # $WORK is root's and closed; the session's files live in a folder of the user's own.
 WL_DIR=$(mktemp -d /tmp/quorix-wl.XXXXXX)
 mkdir -m 700 "$WL_DIR/run" "$WL_DIR/bin" "$WL_DIR/tmp" "$WL_DIR/shots"
-cp "$BUILT" "$WL_DIR/bin/quorix"
+copy_program "$BUILT" "$WL_DIR/bin"
 chown -R "$WL_USER:" "$WL_DIR"
 chmod 700 "$WL_DIR"
 QUORIX=$WL_DIR/bin/quorix

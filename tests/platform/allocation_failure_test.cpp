@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/ini_file.h"
+#include "platform/core/profile.h"
 #include "platform/file_fixture.h"
-#include "platform/ini_file.h"
-#include "platform/profile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rewriting a file whole: what it refuses (and that a refusal leaves the old bytes and no
 // temporary file), whose file it stays, the in-place update where the directory takes no new
 // file, and the temporary files that killed writes leave behind.
-#include "platform/file_replace.h"
+#include "platform/core/file_replace.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

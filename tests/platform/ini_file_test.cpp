@@ -1,6 +1,6 @@
 // Typed keys: how a value's text becomes an integer or a boolean, what a write puts there, and
 // the error a refused write raises.
-#include "platform/ini_file.h"
+#include "platform/core/ini_file.h"
 
 #include <gtest/gtest.h>
 

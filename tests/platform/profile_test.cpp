@@ -1,6 +1,6 @@
 // Profile files: which line a key is read from, which bytes a write touches, and that a write
 // replaces the file whole or not at all.
-#include "platform/profile.h"
+#include "platform/core/profile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

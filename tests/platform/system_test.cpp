@@ -7,8 +7,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,23 +14,26 @@
 #include <optional>
 #include <vector>
 
-#include "platform/cursor.h"
-#include "platform/display_check.h"
-#include "platform/instance.h"
-#include "platform/module.h"
+#include "platform/core/cursor.h"
+#include "platform/core/instance.h"
+#include "platform/core/module.h"
+#include "startup/display_check.h"
 
 TEST(Cursor, HiddenWhileTheCountIsBelowZero) {
+  std::vector<bool> told;
+  SetCursorObserver([&](bool hidden) { told.push_back(hidden); });
   EXPECT_EQ(ShowCursor(false), -1);
-  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+  EXPECT_TRUE(CursorHidden());
   EXPECT_EQ(ShowCursor(false), -2);
   EXPECT_EQ(ShowCursor(true), -1);
-  EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(CursorHidden());
   EXPECT_EQ(ShowCursor(true), 0);
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(CursorHidden());
   EXPECT_EQ(ShowCursor(true), 1);
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(ShowCursor(false), 0);
+  SetCursorObserver(nullptr);
+  // Told of the state at once, then of each change only.
+  EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
 }
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/random.h"
+#include "platform/core/canvas.h"
+#include "platform/core/random.h"
 #include "saver/streaks.h"
 
 struct Stroke {

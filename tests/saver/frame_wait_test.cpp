@@ -4,15 +4,14 @@
 
 #include <signal.h>
 #include <unistd.h>
-#include <QWidget>
 
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/clock.h"
-#include "platform/signals.h"
+#include "platform/core/clock.h"
+#include "platform/core/saver_application.h"
+#include "platform/core/signals.h"
 
 namespace {
 
@@ -135,37 +134,28 @@ TEST(FrameWait, StopsAtOnceWhenTerminating) {
 // The application's sleep: a wait with the largest Delay sleeps until a signal says the program
 // is ending, and then returns instead of sleeping on.
 TEST(FrameWait, RealSleepWakesForTheSignalThatEndsIt) {
-  QWidget window;
+  InstallTerminationHandling();
+  SaverApplication app;
   bool closed = false;
-  struct Closing : QObject {
-    bool* closed;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Close)
-        *closed = true;
-      return false;
-    }
-  } filter;
-  filter.closed = &closed;
-  window.installEventFilter(&filter);
-  App()->SetOnIdle([&](bool& done) {
-    FrameWaitHooks hooks = EventQueueHooks([&] { return closed; });
+  app.SetOnTermination([&] { closed = true; });
+  app.SetOnIdle([&](bool& done) {
+    FrameWaitHooks hooks = EventQueueHooks(app, [&] { return closed; });
     FrameClock frames{TickCount(), true};
     raise(SIGTERM);
     alarm(0);  // the handler's forced end would hide a failure here as a clean exit
     WaitForFrame(frames, std::numeric_limits<int32_t>::max(), hooks);
+    app.Terminate();
     done = false;
   });
-  App()->Run(&window);
-  App()->SetOnIdle(nullptr);
+  app.Run();
   ForgetTerminationSignal();
   EXPECT_TRUE(closed);
 }
 
-// The real sleep in the event queue, on the real clock, still ends only past the deadline. (Not
-// the application's terminating state: a test that ran the loop before leaves it set.)
+// The real sleep, on the real clock, still ends only past the deadline.
 TEST(FrameWait, RealQueueWaitsPastTheDeadline) {
-  FrameWaitHooks hooks = EventQueueHooks();
-  hooks.Terminating = [] { return false; };
+  SaverApplication app;
+  FrameWaitHooks hooks = EventQueueHooks(app);
   FrameClock frames{TickCount(), true};
   const uint32_t deadline = frames.LastTick + 25;
   WaitForFrame(frames, 25, hooks);

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/image_canvas.h"
+#include "platform/qt/image_canvas.h"
 #include "saver/field_doubles.h"
 
 namespace {

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include <QTemporaryDir>
-#include <QTest>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
+#include "platform/core/saver_application.h"
+#include "platform/x11/connection.h"
+#include "presenter_double.h"
 #include "private_display.h"
+#include "saver/foreign_saver.h"
 #include "saver/frm_main.h"
-#include "saver/root_saver.h"
+#include "saver/x_presenter.h"
 
 namespace {
 
@@ -53,39 +57,45 @@ void ExpectPacedFrames(uint32_t start, const std::function<void(bool&)>& effect,
   EXPECT_GT(int32_t(clock().LastTick - first.LastTick), kDelay);
 }
 
-std::string SettingsWithDelay(const QTemporaryDir& dir) {
-  const std::string path = dir.filePath("quorix.ini").toStdString();
+std::string SettingsWithDelay() {
+  const std::string path = std::filesystem::temp_directory_path() /
+                           ("quorix-uptime-" + std::to_string(getpid()) + ".ini");
   std::ofstream(path) << "[Quorix]\nDelay=" << kDelay << "\n";
   return path;
 }
 
 TEST(SaverWindowUptime, FirstFrameNeverWaitsAndTheNextComesAfterDelay) {
-  QTemporaryDir dir;
-  const std::string path = SettingsWithDelay(dir);
+  const std::string path = SettingsWithDelay();
   for (uint32_t start : kStarts) {
     // A fresh window for each count: its first frame is the program's first.
-    TfrmMain form(path);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    SaverApplication app;
+    RecordingPresenter presenter;
+    TfrmMain form(presenter, app, path);
+    form.Show();
     ExpectPacedFrames(
         start, [&](bool& done) { form.Effect(done); }, [&] { return form.Animation().Clock(); });
-    form.close();
+    form.Close();
   }
+  std::filesystem::remove(path);
 }
 
 class RootSaverUptime : public PrivateDisplay {};
 
 TEST_F(RootSaverUptime, FirstFrameNeverWaitsAndTheNextComesAfterDelay) {
-  QTemporaryDir dir;
-  const std::string path = SettingsWithDelay(dir);
+  const std::string path = SettingsWithDelay();
+  XConnection::Failure failure{};
+  auto connection = XConnection::Open(failure);
+  ASSERT_TRUE(connection);
   for (uint32_t start : kStarts) {
     std::string error;
-    auto saver = TRootSaver::Create(window_, path, error);
-    ASSERT_TRUE(saver) << error;
+    auto target = TXPresenter::ForeignWindow(*connection, window_, error);
+    ASSERT_TRUE(target) << error;
+    SaverApplication app;
+    TForeignSaver saver(*target, app, path);
     ExpectPacedFrames(
-        start, [&](bool& done) { saver->Effect(done); },
-        [&] { return saver->Animation().Clock(); });
+        start, [&](bool& done) { saver.Effect(done); }, [&] { return saver.Animation().Clock(); });
   }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/module.h"
+#include "platform/core/profile.h"
 #include "platform/file_fixture.h"
-#include "platform/module.h"
-#include "platform/profile.h"
 
 // Internal linkage at global scope, so that gtest finds them by argument lookup.
 static bool operator==(const Settings& a, const Settings& b) {

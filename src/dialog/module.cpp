@@ -1,0 +1,70 @@
+// The module's entry: the toolkit's side of the program, run on demand.
+#include "dialog/module.h"
+
+#include <unistd.h>
+
+#include <QIcon>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <memory>
+
+#include "dialog/sub_form.h"
+#include "platform/core/signals.h"
+#include "platform/qt/application.h"
+#include "saver/qt/wayland_saver.h"
+
+namespace {
+
+// Creates the one window, runs the loop until it closes; the global reference lives as long.
+template <typename Form>
+int RunMainForm(int argc, char** argv, Form*& instance) {
+  Application app(argc, argv);
+  app.SetTitle(QStringLiteral("Quorix"));
+  app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
+  {
+    auto form = std::make_unique<Form>();
+    instance = form.get();
+    app.Run(form.get());
+    instance = nullptr;
+  }
+  // Qt 6.4's Wayland client can hang for good while it takes its connection down (the
+  // destructor waits for its event thread, which waits for events that never come). Our windows
+  // are gone and the settings saved by now, and the compositor cleans up after a client that
+  // leaves, so leave.
+  if (app.platformName().startsWith(QLatin1String("wayland"))) {
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  return 0;
+}
+
+int RunDialog(int argc, char** argv) {
+  return RunMainForm(argc, argv, SubForm);
+}
+
+int RunWaylandSaver(int argc, char** argv) {
+  return RunMainForm(argc, argv, waylandSaver);
+}
+
+bool ShowError(const char* caption, const char* text) {
+  std::unique_ptr<Application> own;
+  if (!Application::Instance()) {
+    static int argc = 1;
+    static char name[] = "quorix";
+    static char* argv[] = {name, nullptr};
+    own = std::make_unique<Application>(argc, argv);
+  }
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(caption), QString::fromUtf8(text),
+                  QMessageBox::Ok);
+  box.exec();
+  return true;
+}
+
+const QuorixModule kModule{kQuorixModuleVersion, RunDialog, RunWaylandSaver, ShowError};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const QuorixModule* QuorixModuleEntry() {
+  return &kModule;
+}

@@ -1,0 +1,93 @@
+#include "platform/core/saver_application.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "platform/core/signals.h"
+
+namespace {
+SaverApplication* gInstance = nullptr;
+}  // namespace
+
+SaverApplication::SaverApplication() {
+  gInstance = this;
+}
+
+SaverApplication::~SaverApplication() {
+  if (gInstance == this)
+    gInstance = nullptr;
+}
+
+SaverApplication* SaverApplication::Instance() {
+  return gInstance;
+}
+
+void SaverApplication::ProcessMessages() {
+  // The handler notes the signal before it writes the pipe: reading the note costs no call.
+  if (!signalHandled_ && TerminationSignal() != 0) {
+    signalHandled_ = true;
+    DrainTerminationPipe();
+    if (onTermination_)
+      onTermination_();
+    else
+      Terminate();
+  }
+  if (display_.Dispatch) {
+    const bool readable = displayReadable_;
+    displayReadable_ = false;
+    display_.Dispatch(readable);
+  }
+}
+
+void SaverApplication::Sleep(int64_t ms) {
+  if (terminated_ || (!signalHandled_ && TerminationSignal() != 0))
+    return;
+  if (display_.Pending && display_.Pending())
+    return;
+  pollfd watched[2];
+  nfds_t count = 0;
+  if (display_.Descriptor >= 0)
+    watched[count++] = {display_.Descriptor, POLLIN, 0};
+  // Once handled, the pipe would only wake us again for nothing.
+  if (!signalHandled_ && TerminationPipe() >= 0)
+    watched[count++] = {TerminationPipe(), POLLIN, 0};
+  const int timeout = ms < 0 ? -1 : int(std::min<int64_t>(ms, std::numeric_limits<int>::max()));
+  if (poll(watched, count, timeout) > 0 && display_.Descriptor >= 0 && watched[0].revents != 0)
+    displayReadable_ = true;
+}
+
+void SaverApplication::Run() {
+  while (!terminated_) {
+    ProcessMessages();
+    if (terminated_)
+      break;
+    bool done = true;
+    CallIdle(done);
+    if (terminated_)
+      break;
+    if (done)
+      Sleep(-1);
+  }
+}
+
+void SaverApplication::CallIdle(bool& done) {
+  if (!onIdle_)
+    return;
+  try {
+    onIdle_(done);
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  }
+}
+
+void SaverApplication::ShowException(const std::string& message) {
+  const std::string text = message + "。";
+  if (errorPresenter_) {
+    errorPresenter_(title_, text);
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+}

@@ -1,0 +1,70 @@
+// The saver's application frame: a loop of its own, no toolkit.
+//
+// - OnIdle is called whenever nothing is pending, with `done` set to true first. Left true, the
+//   loop sleeps until the display or a signal has something; set to false, it is called again
+//   once the pending events have been dispatched.
+// - ProcessMessages() hands what the display connection has to its dispatcher and acts on a
+//   termination signal (SIGTERM, SIGINT, SIGHUP) that has arrived: OnTermination, by default
+//   Terminate().
+// - Sleep(ms) is the one wait: one poll on the display's descriptor and the signal pipe until
+//   `ms` have passed or one of them has something. Negative: until something comes.
+// - Run() loops until Terminate(), which takes effect once the running handler returns.
+// - An exception from the idle hook goes to the error box (caption Title(), message + "。"),
+//   shown by the error presenter, or as one line on stderr where there is none; the loop goes on.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/core/application_frame.h"
+
+class SaverApplication final : public ApplicationFrame {
+ public:
+  SaverApplication();
+  ~SaverApplication() override;
+
+  // The one instance, or null.
+  static SaverApplication* Instance();
+
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  const std::string& Title() const { return title_; }
+
+  using IdleHandler = std::function<void(bool& done)>;
+  void SetOnIdle(IdleHandler handler) { onIdle_ = std::move(handler); }
+
+  // The display connection: its descriptor wakes the sleep; Pending() says that events were
+  // already read off it (so the descriptor would not show them); Dispatch(readable) handles what
+  // has arrived, reading the socket only when the last poll found it readable.
+  struct Display {
+    int Descriptor = -1;
+    std::function<bool()> Pending;
+    std::function<void(bool readable)> Dispatch;
+  };
+  void SetDisplay(Display display) { display_ = std::move(display); }
+
+  void SetOnTermination(std::function<void()> handler) { onTermination_ = std::move(handler); }
+
+  void ProcessMessages() override;
+  void Sleep(int64_t ms) override;
+  void Run();
+  void Terminate() override { terminated_ = true; }
+  bool Terminated() const override { return terminated_; }
+
+  using ErrorPresenter = std::function<void(const std::string& caption, const std::string& text)>;
+  void SetErrorPresenter(ErrorPresenter presenter) { errorPresenter_ = std::move(presenter); }
+  void ShowException(const std::string& message);
+
+ private:
+  void CallIdle(bool& done);
+
+  std::string title_;
+  IdleHandler onIdle_;
+  Display display_;
+  std::function<void()> onTermination_;
+  ErrorPresenter errorPresenter_;
+  bool terminated_ = false;
+  bool signalHandled_ = false;
+  bool displayReadable_ = true;  // nothing polled yet: the socket may hold anything
+};

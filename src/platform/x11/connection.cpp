@@ -1,0 +1,116 @@
+#include "platform/x11/connection.h"
+
+#include <xcb/randr.h>
+
+#include <cstdlib>
+
+namespace {
+
+const xcb_visualtype_t* RootVisual(const xcb_screen_t* screen) {
+  for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
+       xcb_depth_next(&depths)) {
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+         xcb_visualtype_next(&visuals)) {
+      if (visuals.data->visual_id == screen->root_visual)
+        return visuals.data;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<XConnection> XConnection::Open(Failure& failure, bool needTrueColour) {
+  failure = Failure::NoDisplay;
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name)
+    return nullptr;
+  int screenNumber = 0;
+  xcb_connection_t* xcb = xcb_connect(name, &screenNumber);
+  if (xcb_connection_has_error(xcb)) {
+    xcb_disconnect(xcb);
+    return nullptr;
+  }
+  std::unique_ptr<XConnection> c(new XConnection(xcb));
+  for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(xcb)); screens.rem;
+       xcb_screen_next(&screens))
+    c->screens_.push_back(screens.data);
+  if (screenNumber < 0 || screenNumber >= int(c->screens_.size()))
+    return nullptr;
+  c->defaultScreen_ = screenNumber;
+  const xcb_screen_t* screen = c->screens_[screenNumber];
+  const xcb_visualtype_t* visual = RootVisual(screen);
+  if (needTrueColour &&
+      (!visual || screen->root_depth < 15 || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)) {
+    failure = Failure::UnsupportedDepth;
+    return nullptr;
+  }
+  c->QueryRandr();
+  failure = Failure::None;
+  return c;
+}
+
+XConnection::~XConnection() {
+  std::free(queued_);
+  xcb_disconnect(xcb_);
+}
+
+void XConnection::QueryRandr() {
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(xcb_, &xcb_randr_id);
+  if (!extension || !extension->present)
+    return;
+  // Monitors came with 1.5.
+  auto* version = xcb_randr_query_version_reply(xcb_, xcb_randr_query_version(xcb_, 1, 5), nullptr);
+  const bool monitors = version && (version->major_version > 1 || version->minor_version >= 5);
+  std::free(version);
+  if (monitors)
+    randrEvents_ = extension->first_event;
+}
+
+int XConnection::ScreenOfRoot(xcb_window_t root) const {
+  for (size_t i = 0; i < screens_.size(); ++i) {
+    if (screens_[i]->root == root)
+      return int(i);
+  }
+  return -1;
+}
+
+void XConnection::InternAtoms(const std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
+  for (const std::string& name : names)
+    asked.emplace_back(name, xcb_intern_atom(xcb_, 0, uint16_t(name.size()), name.c_str()));
+  for (auto& [name, cookie] : asked) {
+    auto* reply = xcb_intern_atom_reply(xcb_, cookie, nullptr);
+    atoms_.emplace_back(name, reply ? reply->atom : XCB_NONE);
+    std::free(reply);
+  }
+}
+
+xcb_atom_t XConnection::Atom(const std::string& name) {
+  for (const auto& [known, atom] : atoms_) {
+    if (known == name)
+      return atom;
+  }
+  InternAtoms({name});
+  return atoms_.back().second;
+}
+
+bool XConnection::Pending() {
+  if (!queued_)
+    queued_ = xcb_poll_for_queued_event(xcb_);
+  return queued_ != nullptr || Broken();
+}
+
+void XConnection::Dispatch(bool readable) {
+  for (;;) {
+    xcb_generic_event_t* event = queued_;
+    queued_ = nullptr;
+    if (!event)
+      event = readable ? xcb_poll_for_event(xcb_) : xcb_poll_for_queued_event(xcb_);
+    if (!event)
+      break;
+    if (handler_)
+      handler_(*event);
+    std::free(event);
+  }
+}

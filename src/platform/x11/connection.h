@@ -1,0 +1,64 @@
+// The saver's connection to the X server: opened once, at start, on $DISPLAY.
+//
+// - Open() connects and, when asked to, checks that the default X screen draws in true colour of
+//   15 bits or more; otherwise nothing, and why.
+// - Events go to one handler. Dispatch(readable) hands over every event already read off the
+//   socket, and reads the socket first only when `readable` (the loop's poll said so), so a
+//   frame without events costs no failed read.
+// - A connection that breaks (the server ends, a protocol error of the library's) leaves Broken()
+//   true; nothing from the library is printed.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class XConnection {
+ public:
+  enum class Failure { None, NoDisplay, UnsupportedDepth };
+
+  static std::unique_ptr<XConnection> Open(Failure& failure, bool needTrueColour = true);
+  ~XConnection();
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  xcb_connection_t* Raw() const { return xcb_; }
+  // Every X screen of the display, and the number of the default one.
+  const std::vector<xcb_screen_t*>& Screens() const { return screens_; }
+  int DefaultScreen() const { return defaultScreen_; }
+  // The index of the screen whose root this is, or -1.
+  int ScreenOfRoot(xcb_window_t root) const;
+
+  // Interned on first use (one round trip), then remembered.
+  xcb_atom_t Atom(const std::string& name);
+  // Asks for many at once: one round trip for all.
+  void InternAtoms(const std::vector<std::string>& names);
+
+  // RandR's first event code, or 0 when the server has no RandR 1.5.
+  uint8_t RandrEvents() const { return randrEvents_; }
+
+  int Descriptor() const { return xcb_get_file_descriptor(xcb_); }
+  bool Pending();
+  void Dispatch(bool readable);
+  void SetHandler(std::function<void(const xcb_generic_event_t&)> handler) {
+    handler_ = std::move(handler);
+  }
+  bool Broken() const { return xcb_connection_has_error(xcb_) != 0; }
+  void Flush() { xcb_flush(xcb_); }
+
+ private:
+  explicit XConnection(xcb_connection_t* xcb) : xcb_(xcb) {}
+  void QueryRandr();
+
+  xcb_connection_t* xcb_;
+  std::vector<xcb_screen_t*> screens_;
+  int defaultScreen_ = 0;
+  uint8_t randrEvents_ = 0;
+  std::vector<std::pair<std::string, xcb_atom_t>> atoms_;
+  xcb_generic_event_t* queued_ = nullptr;  // read off the socket, not yet handled
+  std::function<void(const xcb_generic_event_t&)> handler_;
+};

@@ -1,0 +1,117 @@
+#include "platform/x11/input.h"
+
+#include <cstdlib>
+
+XInput::XInput(XConnection& c, xcb_window_t window, Handlers handlers)
+    : c_(c), window_(window), handlers_(std::move(handlers)) {
+  xcb_connection_t* xcb = c.Raw();
+  const auto focusAsked = xcb_get_input_focus(xcb);
+  const auto treeAsked = xcb_query_tree(xcb, window);
+  c.InternAtoms({"_NET_ACTIVE_WINDOW"});
+  if (auto* focus = xcb_get_input_focus_reply(xcb, focusAsked, nullptr)) {
+    previousFocus_ = focus->focus;
+    previousRevert_ = focus->revert_to;
+    std::free(focus);
+  }
+  root_ = c.Screens()[c.DefaultScreen()]->root;
+  if (auto* tree = xcb_query_tree_reply(xcb, treeAsked, nullptr)) {
+    root_ = tree->root;
+    std::free(tree);
+  }
+}
+
+bool XInput::Take(xcb_cursor_t cursor) {
+  xcb_connection_t* xcb = c_.Raw();
+  if (!keyboardHeld_) {
+    auto* reply =
+        xcb_grab_keyboard_reply(xcb,
+                                xcb_grab_keyboard(xcb, 0, window_, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
+    const uint8_t status = reply ? reply->status : uint8_t(XCB_GRAB_STATUS_NOT_VIEWABLE);
+    std::free(reply);
+    if (status == XCB_GRAB_STATUS_NOT_VIEWABLE)
+      return false;
+    keyboardHeld_ = status == XCB_GRAB_STATUS_SUCCESS;
+    // Where the grab is refused, keys still reach the window that has the focus.
+    if (!focusTaken_) {
+      focusTaken_ = true;
+      xcb_set_input_focus(xcb, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
+    }
+  }
+  if (!pointerHeld_) {
+    auto* reply = xcb_grab_pointer_reply(
+        xcb,
+        xcb_grab_pointer(
+            xcb, 0, window_, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_POINTER_MOTION,
+            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, cursor, XCB_CURRENT_TIME),
+        nullptr);
+    pointerHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+  }
+  xcb_flush(xcb);
+  return keyboardHeld_ && pointerHeld_;
+}
+
+void XInput::GiveBack() {
+  xcb_connection_t* xcb = c_.Raw();
+  if (keyboardHeld_)
+    xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+  if (pointerHeld_)
+    xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
+  keyboardHeld_ = pointerHeld_ = false;
+  if (focusTaken_)
+    RestoreFocus();
+  focusTaken_ = false;
+  xcb_flush(xcb);
+}
+
+void XInput::RestoreFocus() {
+  xcb_connection_t* xcb = c_.Raw();
+  if (previousFocus_ == XCB_NONE || previousFocus_ == window_)
+    return;
+  // A window that has gone meanwhile only earns an error, which nobody waits for.
+  xcb_set_input_focus(xcb, previousRevert_, previousFocus_, XCB_CURRENT_TIME);
+  // A window manager keeps its own idea of the active window: ask it too, as a pager would.
+  const xcb_atom_t active = c_.Atom("_NET_ACTIVE_WINDOW");
+  if (active != XCB_NONE && previousFocus_ != root_ &&
+      previousFocus_ != XCB_INPUT_FOCUS_POINTER_ROOT) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = previousFocus_;
+    message.type = active;
+    message.data.data32[0] = 2;  // from a pager
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(xcb, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+  }
+}
+
+bool XInput::Handle(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7F) {
+    case XCB_KEY_PRESS:
+      if (handlers_.Key)
+        handlers_.Key();
+      return true;
+    case XCB_BUTTON_PRESS:
+      if (handlers_.Click)
+        handlers_.Click();
+      return true;
+    case XCB_MOTION_NOTIFY: {
+      const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+      if (!handlers_.Move)
+        return true;
+      // Under our grab, a movement on another X screen still comes here, but the server gives
+      // it no place in our window (0, 0): only its place on that screen tells it apart.
+      if (motion.same_screen && motion.root == root_)
+        handlers_.Move(motion.root_x - originX_, motion.root_y - originY_, 0);
+      else
+        handlers_.Move(motion.root_x, motion.root_y, 1);
+      return true;
+    }
+    default:
+      return false;
+  }
+}

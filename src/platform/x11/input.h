@@ -1,0 +1,58 @@
+// The keyboard and the pointer for the saver's own windows: grabs on one of them, so that every
+// key, button and movement comes to us whichever window had the focus; the focus, given back at
+// the end to the window that had it before (no window manager does it for a window it does not
+// manage); and the events turned into keys, clicks and movements.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/x11/connection.h"
+
+class XInput {
+ public:
+  struct Handlers {
+    std::function<void()> Key;
+    std::function<void()> Click;  // any button, the wheel too
+    // In `window`'s pixels; `elsewhere` is 0 while the pointer is on the window's own X screen,
+    // else 1, and x, y are then in the pixels of the screen the pointer is on.
+    std::function<void(int x, int y, uint32_t elsewhere)> Move;
+  };
+
+  // Remembers where the focus is now, to give it back.
+  XInput(XConnection& c, xcb_window_t window, Handlers handlers);
+
+  // Takes the grabs (the pointer's with `cursor` shown) and the keyboard focus. The server
+  // refuses while the window is not yet viewable or another client holds a grab; true once both
+  // are held. Call again until then.
+  bool Take(xcb_cursor_t cursor);
+  // Lets go of the grabs and gives the focus back.
+  void GiveBack();
+
+  // Where the window lies on its X screen: movements over the other windows of that screen are
+  // given in the window's pixels too.
+  void SetOrigin(int x, int y) {
+    originX_ = x;
+    originY_ = y;
+  }
+
+  // Acts on a key, button or motion event; false for any other event.
+  bool Handle(const xcb_generic_event_t& event);
+
+ private:
+  void RestoreFocus();
+
+  XConnection& c_;
+  xcb_window_t window_;
+  xcb_window_t root_;
+  Handlers handlers_;
+  bool keyboardHeld_ = false;
+  bool pointerHeld_ = false;
+  bool focusTaken_ = false;
+  xcb_window_t previousFocus_ = XCB_NONE;
+  uint8_t previousRevert_ = 0;
+  int originX_ = 0;
+  int originY_ = 0;
+};

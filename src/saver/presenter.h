@@ -1,0 +1,48 @@
+// How the saver's picture reaches the screen and how input reaches the saver: one presenter,
+// picked once at start for the display in use (X11 here; the offscreen one for tests).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/core/canvas.h"
+#include "saver/streaks.h"
+
+struct SaverInput {
+  std::function<void()> Key;
+  std::function<void()> Click;  // any button, the wheel and touch too
+  // A position in the picture's pixels; `desktop` tells the picture's own X screen (0) from
+  // another (1), as each has the same coordinates.
+  std::function<void(int x, int y, uint32_t desktop)> Move;
+  // The window was asked to close, as a window manager's close button does.
+  std::function<void()> Close;
+};
+
+class TPresenter {
+ public:
+  virtual ~TPresenter() = default;
+
+  // Where input goes from now on.
+  virtual void Listen(SaverInput input) = 0;
+  // Puts the windows on the screen.
+  virtual void Show() = 0;
+  // Takes the keyboard and pointer; called each frame until it has them (the display refuses
+  // them while another client holds them).
+  virtual void TakeInput() = 0;
+  // Gives the input back and takes the windows off the screen.
+  virtual void Hide() = 0;
+
+  // The picture's size now; it follows the monitor it is on.
+  virtual FieldSize Size() const = 0;
+  virtual Canvas& Strokes() = 0;
+  // Shows what was stroked since the last call.
+  virtual void Present() = 0;
+  // The display has gone (its connection broke) or the window it drew into no longer exists.
+  virtual bool Gone() const = 0;
+
+  // For the application frame's sleep: the display's descriptor (-1: none), whether events are
+  // already waiting, and their dispatch (reading the display only when `readable`).
+  virtual int Descriptor() const = 0;
+  virtual bool Pending() = 0;
+  virtual void Dispatch(bool readable) = 0;
+};
