@@ -12,8 +12,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class TempDirTest : public testing::Test {
  protected:
@@ -81,19 +83,32 @@ class FileSizeLimit {
 // The unprivileged user that tests run as where root's rights would hide a refusal.
 inline constexpr uid_t kNobody = 65534;
 
-// Runs body in a child process, as kNobody when asNobody (which needs root), and gives what the
-// child ended with: body's return value (0 for "all held", else the number of the step that did
-// not), or 128 + the signal that killed it.
-inline int RunInChild(const std::function<int()>& body, bool asNobody = false) {
+// Starts body in a child process and gives its pid; when asUser is set (which needs root), the
+// child runs as that user with only `groups` for its groups. FinishChild waits for it and gives
+// what it ended with: body's return value (0 for "all held", else the number of the step that
+// did not), or 128 + the signal that killed it.
+inline pid_t StartChild(const std::function<int()>& body, std::optional<uid_t> asUser = {},
+                        const std::vector<gid_t>& groups = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (asNobody && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-                     setresuid(kNobody, kNobody, kNobody) != 0))
+    if (asUser &&
+        (setgroups(groups.size(), groups.data()) != 0 ||
+         setresgid(*asUser, *asUser, *asUser) != 0 || setresuid(*asUser, *asUser, *asUser) != 0))
       _exit(125);
     _exit(body());
   }
+  return pid;
+}
+
+inline int FinishChild(pid_t pid) {
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid)
     return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs body in a child process, as kNobody when asNobody (which needs root), and gives what the
+// child ended with, as FinishChild does.
+inline int RunInChild(const std::function<int()>& body, bool asNobody = false) {
+  return FinishChild(StartChild(body, asNobody ? std::optional<uid_t>(kNobody) : std::nullopt));
 }

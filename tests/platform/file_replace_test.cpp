@@ -5,10 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/file_fixture.h"
@@ -37,7 +41,7 @@ struct stat StatOf(const std::string& path) {
 TEST_F(FileReplaceTest, FilesBeyondTheLimitAreNeitherReadNorWritten) {
   struct Case {
     const char* name;
-    off_t size;  // a sparse file of this size
+    off_t size;  // a sparse file of this size, ending in a letter (trailing NULs would be dropped)
     FileRead read;
   } cases[] = {
       {"at the limit", kLimit, FileRead::Read},
@@ -52,6 +56,7 @@ TEST_F(FileReplaceTest, FilesBeyondTheLimitAreNeitherReadNorWritten) {
       const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ASSERT_GE(fd, 0);
       ASSERT_EQ(ftruncate(fd, c.size), 0);
+      ASSERT_EQ(pwrite(fd, "x", 1, c.size - 1), 1);
       close(fd);
     }
     std::string content = "stale";
@@ -225,6 +230,121 @@ TEST_F(FileReplaceTest, LeftoversOfKilledWritesGoButARunningWriteKeepsItsFile) {
   ASSERT_TRUE(Rewrite(path));
   expected.erase(running);
   EXPECT_EQ(Names(), expected);
+}
+
+// A file system without locks (as some network ones are): every lock is refused with ENOLCK.
+class LocksRefused {
+ public:
+  LocksRefused() : saved_(gFileLockCall) {
+    gFileLockCall = [](int, int) {
+      errno = ENOLCK;
+      return -1;
+    };
+  }
+  ~LocksRefused() { gFileLockCall = saved_; }
+  LocksRefused(const LocksRefused&) = delete;
+  LocksRefused& operator=(const LocksRefused&) = delete;
+
+ private:
+  int (*saved_)(int, int);
+};
+
+TEST_F(FileReplaceTest, WhereNoFileCanBeLockedAWriteStillSavesAndLeavesNothing) {
+  const bool root = geteuid() == 0;
+  const std::string folder = Path("nolocks");
+  std::filesystem::create_directory(folder);
+  const std::string path = folder + "/quorix.ini";
+  struct Case {
+    const char* name;
+    bool exists;
+    bool folderRefuses;  // the folder takes no new file: updated in place
+  } cases[] = {
+      {"new file", false, false},
+      {"replaced", true, false},
+      {"in place", true, true},
+  };
+  const LocksRefused refused;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chmod(folder.c_str(), 0755);
+    std::filesystem::remove(path);
+    if (c.exists) {
+      WriteBytes(path, kOld);
+      chmod(path.c_str(), 0666);
+    }
+    if (c.folderRefuses && !root)
+      chmod(folder.c_str(), 0555);
+    const bool asNobody = c.folderRefuses && root;
+    EXPECT_EQ(RunInChild([&] { return Rewrite(path) ? 0 : 1; }, asNobody), 0);
+    EXPECT_EQ(ReadBytes(path), AddLine(c.exists ? kOld : ""));
+    EXPECT_EQ(Names(folder), std::set<std::string>{"quorix.ini"});
+  }
+  chmod(folder.c_str(), 0755);
+}
+
+// Takes a capability out of this process's effective set.
+bool DropCapability(int capability) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0)
+    return false;
+  data[capability / 32].effective &= ~(1u << (capability % 32));
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+TEST_F(FileReplaceTest, AnotherUsersFileInASharedFolderIsUpdatedInPlaceAndStaysTheirs) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root can make files of other users and run as their group's members";
+  constexpr gid_t kShared = 4321;  // a group that the saver is a member of
+  constexpr uid_t kRoot = 0;
+  struct Case {
+    const char* name;
+    uid_t folderOwner;
+    gid_t folderGroup;
+    mode_t folderMode;
+    uid_t fileOwner;
+    gid_t fileGroup;
+    mode_t fileMode;
+    std::optional<uid_t> saver;  // none: root without the right to pass over the sticky rule
+    bool inPlace;
+  } cases[] = {
+      {"root's file in a setgid folder, saved by a member of its group", kRoot, kShared, 02775,
+       kRoot, kShared, 0664, kNobody, true},
+      {"root's file in a sticky folder, saved by a user who may write it", kRoot, kRoot, 01777,
+       kRoot, kRoot, 0666, kNobody, true},
+      {"a user's file in their sticky folder, the rename refused", kNobody, kNobody, 01777, kNobody,
+       kNobody, 0644, std::nullopt, true},
+      {"the saver's own file in a sticky folder is replaced", kRoot, kRoot, 01777, kNobody, kNobody,
+       0644, kNobody, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = Path("shared");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), c.folderOwner, c.folderGroup), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+    const std::string path = folder + "/quorix.ini";
+    WriteBytes(path, kOld);
+    ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+    const ino_t inode = StatOf(path).st_ino;
+    const int code = FinishChild(StartChild(
+        [&] {
+          if (!c.saver && !DropCapability(CAP_FOWNER))
+            return 2;
+          return Rewrite(path) ? 0 : 1;
+        },
+        c.saver, {kShared}));
+    EXPECT_EQ(code, 0);
+    const struct stat info = StatOf(path);
+    EXPECT_EQ(info.st_ino == inode, c.inPlace);
+    EXPECT_EQ(info.st_uid, c.fileOwner);
+    EXPECT_EQ(info.st_gid, c.fileGroup);
+    EXPECT_EQ(info.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(ReadBytes(path), AddLine(kOld));
+    EXPECT_EQ(Names(folder), std::set<std::string>{"quorix.ini"});
+  }
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
+
+int (*gFileLockCall)(int fd, int operation) = ::flock;
 
 namespace {
 
@@ -72,15 +76,13 @@ class FileSizeSignalIgnored {
   bool saved_ = false;
 };
 
-FileRead ReadFile(const std::string& path, size_t limit, std::string& content, struct stat* info) {
+// Reads the file that fd has open, from its current offset (the start, for a new descriptor).
+FileRead ReadOpenFile(int fd, size_t limit, std::string& content, struct stat* info) {
   content.clear();
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.Get() < 0)
-    return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
   struct stat own {};
   if (!info)
     info = &own;
-  if (::fstat(fd.Get(), info) != 0 || !S_ISREG(info->st_mode) || info->st_size < 0 ||
+  if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode) || info->st_size < 0 ||
       static_cast<unsigned long long>(info->st_size) > limit)
     return FileRead::Refused;
   try {
@@ -93,7 +95,7 @@ FileRead ReadFile(const std::string& path, size_t limit, std::string& content, s
           break;
         content.resize(std::min(limit + 1, std::max<size_t>(filled * 2, 4096)));
       }
-      const ssize_t got = ::read(fd.Get(), content.data() + filled, content.size() - filled);
+      const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
       if (got == 0)
         break;
       if (got < 0) {
@@ -117,6 +119,14 @@ FileRead ReadFile(const std::string& path, size_t limit, std::string& content, s
   }
 }
 
+FileRead ReadFile(const std::string& path, size_t limit, std::string& content, struct stat* info) {
+  content.clear();
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.Get() < 0)
+    return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
+  return ReadOpenFile(fd.Get(), limit, content, info);
+}
+
 bool WriteAll(int fd, std::string_view data, off_t offset) {
   while (!data.empty()) {
     const ssize_t put = ::pwrite(fd, data.data(), data.size(), offset);
@@ -129,6 +139,37 @@ bool WriteAll(int fd, std::string_view data, off_t offset) {
     offset += put;
   }
   return true;
+}
+
+// The text without what an interrupted in-place write may have left at its end: the blank lines
+// that padded a shorter text to the old length, or the NUL bytes of a file grown and not yet
+// written. The line end after the last line stays.
+std::string_view WithoutLeftovers(std::string_view text) {
+  const size_t last = text.find_last_not_of(std::string_view("\n\0", 2));
+  if (last == std::string_view::npos)
+    return {};
+  const size_t end = last + 1;
+  return text.substr(0, end < text.size() && text[end] == '\n' ? end + 1 : end);
+}
+
+// An exclusive lock on an open file, given up with the descriptor. Another writer may hold it for
+// a moment; one that holds it for long (any user who may read the file can take it) makes the
+// write fail rather than hang. Where the file system has no locks, the write goes on unlocked:
+// refusing would make every write there fail.
+bool LockForWriting(int fd) {
+  constexpr auto kPatience = std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  auto pause = std::chrono::microseconds(100);
+  for (;;) {
+    if (gFileLockCall(fd, LOCK_EX | LOCK_NB) == 0)
+      return true;
+    if (errno != EWOULDBLOCK && errno != EINTR)
+      return true;  // no locks here
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(10000));
+  }
 }
 
 // The file that a path finally names, following symlinks (a dangling one names the file it
@@ -192,8 +233,8 @@ void RemoveStaleTemporaries(int dirFd, const std::string& leaf) {
         ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
-      continue;
+        gFileLockCall(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+      continue;  // running, or no locks here to tell: kept
     if (StillNamed(dirFd, name.c_str(), fd.Get()))
       ::unlinkat(dirFd, name.c_str(), 0);
   }
@@ -201,7 +242,8 @@ void RemoveStaleTemporaries(int dirFd, const std::string& leaf) {
 
 // Creates a new, empty temporary file for leaf in the directory, locked, with the mode a new file
 // gets (umask applied). Another write may take a fresh file for stale in the moment between its
-// creation and its lock; then the name is gone or no longer ours, and we take another.
+// creation and its lock; then the name is gone or no longer ours, and we take another. Where the
+// file system has no locks the file stays unlocked: no write can then tell it for stale either.
 int CreateTemporary(int dirFd, const std::string& leaf, std::string& name) {
   static std::mt19937_64 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -215,53 +257,89 @@ int CreateTemporary(int dirFd, const std::string& leaf, std::string& name) {
         continue;
       return -1;
     }
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && StillNamed(dirFd, name.c_str(), fd.Get()))
+    const bool locked = gFileLockCall(fd.Get(), LOCK_EX | LOCK_NB) == 0;
+    if ((locked || errno != EWOULDBLOCK) && StillNamed(dirFd, name.c_str(), fd.Get()))
       return fd.Release();
+    // Another write's clean-up holds it and removes it.
   }
   errno = EEXIST;
   return -1;
 }
 
-bool ReplaceAtomically(int dirFd, const std::string& leaf, FileDescriptor& temporaryFd,
-                       const std::string& temporary, std::string_view content,
-                       const struct stat* old) {
+enum class Replace { Done, Failed, InPlaceInstead };
+
+Replace ReplaceAtomically(int dirFd, const std::string& leaf, FileDescriptor& temporaryFd,
+                          const std::string& temporary, std::string_view content,
+                          const struct stat* old) {
   const int fd = temporaryFd.Get();
   if (old) {
     // Owner first: a change of owner clears the set-user-ID and set-group-ID bits.
     if (::fchown(fd, old->st_uid, old->st_gid) != 0)
       (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-    if (::fchmod(fd, old->st_mode & 07777) != 0)
-      return false;
+    // A member of the file's group saving another user's file (a shared folder, setgid or
+    // sticky): a new file would be the member's; updated in place it stays its owner's.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+      return Replace::Failed;
+    if (made.st_uid != old->st_uid || made.st_gid != old->st_gid)
+      return Replace::InPlaceInstead;
+    // Left alone where it is right already: given away, the file is no longer ours to change.
+    if ((made.st_mode & 07777) != (old->st_mode & 07777) && ::fchmod(fd, old->st_mode & 07777) != 0)
+      return Replace::Failed;
   }
   if (!WriteAll(fd, content, 0) || ::fsync(fd) != 0)
-    return false;
+    return Replace::Failed;
   // The lock lives on in a second descriptor until the rename is done, so that no other write
   // takes our temporary file for a stale one; closing this one still reports a failed flush.
   FileDescriptor lock(::dup(fd));
   if (lock.Get() < 0 || !temporaryFd.Close())
-    return false;
-  if (::renameat(dirFd, temporary.c_str(), dirFd, leaf.c_str()) != 0)
-    return false;
+    return Replace::Failed;
+  if (::renameat(dirFd, temporary.c_str(), dirFd, leaf.c_str()) != 0) {
+    const int refusal = errno;
+    // Taken back from the owner it was given, so that a sticky folder lets us remove it.
+    (void)::fchown(lock.Get(), ::geteuid(), static_cast<gid_t>(-1));
+    errno = refusal;
+    // A sticky folder lets only the file's owner (or the folder's) replace it; the file itself
+    // may still be ours to write.
+    return old && (errno == EPERM || errno == EACCES) ? Replace::InPlaceInstead : Replace::Failed;
+  }
   // The rename is done; flushing the directory only makes it survive a crash sooner.
   ::fsync(dirFd);
-  return true;
+  return Replace::Done;
 }
 
-bool RewriteInPlace(const std::string& path, std::string_view old, std::string_view content) {
-  FileDescriptor fd(
-      ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat info {};
-  if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+// Rewrites the file through its own descriptor, under its lock, read again once the lock is held
+// so that saves by other processes are not lost. Every step is one system call that leaves the
+// file reading as the old text or as the new one (followed by blank lines, which the next write
+// drops): a kill between any two of them loses nothing.
+bool RewriteInPlace(const std::string& path, size_t limit,
+                    const std::function<std::string(std::string_view)>& edit) {
+  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.Get() < 0 || !LockForWriting(fd.Get()))
+    return false;
+  std::string old;
+  if (ReadOpenFile(fd.Get(), limit, old, nullptr) != FileRead::Read)
+    return false;
+  const std::string content = edit(WithoutLeftovers(old));
+  if (content.size() > limit)
     return false;
   const off_t oldSize = static_cast<off_t>(old.size());
   const off_t newSize = static_cast<off_t>(content.size());
-  // Room for the whole new text first: without it not a byte of the old one is touched.
-  if (newSize > oldSize && ::posix_fallocate(fd.Get(), 0, newSize) != 0) {
-    (void)::ftruncate(fd.Get(), oldSize);
-    return false;
+  bool written;
+  if (newSize > oldSize) {
+    // Grown with blank lines first, which the old text reads past; without the room not a byte
+    // of the old text is touched. Then the new text over it all at once.
+    if (!WriteAll(fd.Get(), std::string(content.size() - old.size(), '\n'), oldSize)) {
+      (void)::ftruncate(fd.Get(), oldSize);
+      return false;
+    }
+    written = WriteAll(fd.Get(), content, 0);
+  } else {
+    // The new text padded with blank lines to the old length in one write, then cut.
+    written = WriteAll(fd.Get(), content + std::string(old.size() - content.size(), '\n'), 0) &&
+              (newSize == oldSize || ::ftruncate(fd.Get(), newSize) == 0);
   }
-  if (WriteAll(fd.Get(), content, 0) &&
-      (newSize >= oldSize || ::ftruncate(fd.Get(), newSize) == 0) && ::fsync(fd.Get()) == 0)
+  if (written && ::fsync(fd.Get()) == 0)
     return true;
   if (WriteAll(fd.Get(), old, 0) && ::ftruncate(fd.Get(), oldSize) == 0)
     (void)::fsync(fd.Get());
@@ -289,7 +367,7 @@ bool Rewrite(const std::string& path, size_t limit,
   // write the file itself (as the kernel would answer an open for writing).
   if (exists && ::faccessat(AT_FDCWD, targetName.c_str(), W_OK, AT_EACCESS) != 0)
     return false;
-  const std::string content = edit(old);
+  const std::string content = edit(WithoutLeftovers(old));
   if (content.size() > limit)
     return false;
 
@@ -304,14 +382,14 @@ bool Rewrite(const std::string& path, size_t limit,
   FileDescriptor temporaryFd(CreateTemporary(dirFd.Get(), leaf, temporary));
   if (temporaryFd.Get() < 0) {
     const bool directoryRefuses = errno == EACCES || errno == EPERM;
-    return exists && directoryRefuses && RewriteInPlace(targetName, old, content);
+    return exists && directoryRefuses && RewriteInPlace(targetName, limit, edit);
   }
-  if (!ReplaceAtomically(dirFd.Get(), leaf, temporaryFd, temporary, content,
-                         exists ? &info : nullptr)) {
-    ::unlinkat(dirFd.Get(), temporary.c_str(), 0);
-    return false;
-  }
-  return true;
+  const Replace replaced = ReplaceAtomically(dirFd.Get(), leaf, temporaryFd, temporary, content,
+                                             exists ? &info : nullptr);
+  if (replaced == Replace::Done)
+    return true;
+  ::unlinkat(dirFd.Get(), temporary.c_str(), 0);
+  return replaced == Replace::InPlaceInstead && RewriteInPlace(targetName, limit, edit);
 }
 
 }  // namespace

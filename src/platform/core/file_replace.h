@@ -6,20 +6,29 @@
 //   followed). Opening never blocks: a FIFO or device in the file's place is refused. Running
 //   out of memory is a refusal too; nothing escapes.
 // - RewriteFile reads the file as ReadSmallFile does and writes what `edit` makes of its bytes
-//   (of the empty text when there is no file). It returns false, and leaves the old bytes, when
-//   the file cannot be read, is larger than `limit`, may not be written by this process, or the
-//   new text would be larger than `limit`, and when any step of the write is refused (a full
-//   disk, a file-size limit: the signal that such a limit raises is ignored while writing).
+//   (of the empty text when there is no file). Blank lines and NUL bytes at the very end of the
+//   old bytes are not given to `edit` (an interrupted in-place update may have left them; the
+//   line end after the last line stays), and `edit` may be called again on bytes read anew, so
+//   it should depend on them alone. It returns false, and leaves the old bytes, when the file
+//   cannot be read, is larger than `limit`, may not be written by this process, or the new text
+//   would be larger than `limit`, and when any step of the write is refused (a full disk, a
+//   file-size limit: the signal that such a limit raises is ignored while writing).
 // - The write replaces the file atomically: a temporary file beside it (".<name>." and eight
 //   lower-case letters or digits, locked while the write runs), flushed, given the old file's
-//   mode and, where the process may, its owner and group, then renamed over it, and the
-//   directory synced. A symlink's target is rewritten, the link stays. A failed write leaves no
-//   temporary file; the temporaries that a killed write left behind (unlocked) are removed by
-//   the next write to the same file.
-// - Where the directory refuses a temporary file but the file itself may be written, the file is
-//   rewritten in place: grown to the new length first (nothing is touched when that fails), the
-//   new text written, cut to its length and synced. Should the writing itself fail, the old
-//   bytes are put back as far as the system lets us.
+//   mode, owner and group, then renamed over it, and the directory synced. A symlink's target is
+//   rewritten, the link stays. A failed write leaves no temporary file; the temporaries that a
+//   killed write left behind (unlocked) are removed by the next write to the same file. Where
+//   the file system has no locks the write goes on without them, and leftovers stay.
+// - The file is updated in place instead where the directory refuses a temporary file, where
+//   the new file could not have the old one's owner and group (another user's file in a shared
+//   folder), and where the rename is refused (a sticky folder), as long as the file itself may
+//   be written. The update holds an exclusive lock (flock) on the file, so that in-place updates
+//   by several processes run one after another, each on what the last one left; one that cannot
+//   have the lock within a few seconds fails. Between any two of its system calls the file holds
+//   the old or the new text, perhaps followed by blank lines: a shorter text goes in padded to
+//   the old length and is then cut; for a longer one the file grows by blank lines first
+//   (nothing is touched when that fails) and the new text goes in with one write. Should a step
+//   fail, the old bytes are put back as far as the system lets us.
 #pragma once
 
 #include <cstddef>
@@ -33,3 +42,7 @@ FileRead ReadSmallFile(const std::string& path, size_t limit, std::string& conte
 
 bool RewriteFile(const std::string& path, size_t limit,
                  const std::function<std::string(std::string_view)>& edit);
+
+// The lock call that the writes make (flock); tests put a refusing one in its place to play a
+// file system without locks.
+extern int (*gFileLockCall)(int fd, int operation);

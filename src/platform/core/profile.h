@@ -17,7 +17,9 @@
 //   kProfileSizeLimit reads as empty. Reading never throws, not even when memory runs out.
 // - WriteProfileString rewrites the file whole, atomically, as RewriteFile (file_replace.h)
 //   does: mode, owner where allowed and symlinks kept, stale temporary files of earlier writes
-//   removed, the file updated in place where its directory takes no new file. It returns false
+//   removed, the file updated in place (locked, safe against a kill at any moment) where its
+//   directory takes no new file or a new one could not keep its owner or take its place; blank
+//   lines and NUL bytes at the very end, which an interrupted update leaves, go. It returns false
 //   when any step is refused, and then the old file stays exactly as it was and no temporary
 //   file is left. It refuses a file that it could not read, one larger than kProfileSizeLimit
 //   (or that would become larger), and one that this process may not write; running out of
