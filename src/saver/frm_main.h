@@ -21,6 +21,7 @@
 #include "saver/streaks.h"
 #include "saver/stroke_region.h"
 #include "settings/settings.h"
+#include "settings/settings_location.h"
 
 namespace Ui {
 class frmMain;
@@ -38,7 +39,8 @@ class TfrmMain : public TCover {
   Q_OBJECT
 
  public:
-  explicit TfrmMain(const std::string& settingsPath = SettingsPath(), QWidget* parent = nullptr);
+  explicit TfrmMain(const std::string& settingsPath = CurrentSettingsFiles().Read,
+                    QWidget* parent = nullptr);
   ~TfrmMain() override;
 
   // One frame: a step of the field, shown, then the wait.

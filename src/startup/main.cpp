@@ -14,6 +14,7 @@
 #include "platform/signals.h"
 #include "saver/frm_main.h"
 #include "saver/root_saver.h"
+#include "settings/settings_location.h"
 #include "settings/sub_form.h"
 #include "startup/mode.h"
 #include "startup/target.h"
@@ -40,7 +41,7 @@ int RunMainForm(Form*& instance) {
 int RunInForeignWindow(StartMode mode, const std::string& commandLine) {
   std::string error;
   const auto window = ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error);
-  auto saver = window ? TRootSaver::Create(*window, SettingsPath(), error) : nullptr;
+  auto saver = window ? TRootSaver::Create(*window, CurrentSettingsFiles().Read, error) : nullptr;
   if (!saver) {
     std::fprintf(stderr, "quorix: %s\n", error.c_str());
     return 1;
