@@ -6,16 +6,21 @@
 
 std::unique_ptr<TRootSaver> TRootSaver::Create(uint32_t window, const std::string& settingsPath,
                                                std::string& error) {
+  return Create(window, LoadSaverSettings(settingsPath), error);
+}
+
+std::unique_ptr<TRootSaver> TRootSaver::Create(uint32_t window, const Settings& settings,
+                                               std::string& error) {
   auto target = XSurface::Open(window, error);
   if (!target)
     return nullptr;
-  return std::unique_ptr<TRootSaver>(new TRootSaver(std::move(target), settingsPath));
+  return std::unique_ptr<TRootSaver>(new TRootSaver(std::move(target), settings));
 }
 
-TRootSaver::TRootSaver(std::unique_ptr<XSurface> target, const std::string& settingsPath)
+TRootSaver::TRootSaver(std::unique_ptr<XSurface> target, const Settings& settings)
     : target_(std::move(target)) {
-  animation_ = std::make_unique<TAnimation>(LoadSaverSettings(settingsPath),
-                                            FieldSize{target_->Width(), target_->Height()});
+  animation_ =
+      std::make_unique<TAnimation>(settings, FieldSize{target_->Width(), target_->Height()});
   XSurface* surface = target_.get();
   watch_ = App()->Watch(Application::EventSource{
       surface->Descriptor(),

@@ -11,6 +11,7 @@
 
 #include "saver/animation.h"
 #include "saver/frame_wait.h"
+#include "settings/settings.h"
 
 class XSurface;
 
@@ -20,6 +21,9 @@ class TRootSaver {
   // cannot be opened.
   static std::unique_ptr<TRootSaver> Create(uint32_t window, const std::string& settingsPath,
                                             std::string& error);
+  // The same on settings already loaded (and overridden by the command line's options).
+  static std::unique_ptr<TRootSaver> Create(uint32_t window, const Settings& settings,
+                                            std::string& error);
   ~TRootSaver();
 
   // One frame: follow the target's size, step the field, show it, wait.
@@ -28,7 +32,7 @@ class TRootSaver {
   const TAnimation& Animation() const { return *animation_; }
 
  private:
-  TRootSaver(std::unique_ptr<XSurface> target, const std::string& settingsPath);
+  TRootSaver(std::unique_ptr<XSurface> target, const Settings& settings);
 
   std::unique_ptr<XSurface> target_;
   std::unique_ptr<TAnimation> animation_;

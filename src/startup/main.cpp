@@ -17,6 +17,7 @@
 #include "settings/settings_location.h"
 #include "settings/sub_form.h"
 #include "startup/mode.h"
+#include "startup/options.h"
 #include "startup/target.h"
 
 // How the system's screen-saver hosts know us: kept in a section of its own, so tools can read
@@ -40,8 +41,13 @@ int RunMainForm(Form*& instance) {
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
 int RunInForeignWindow(StartMode mode, const std::string& commandLine) {
   std::string error;
-  const auto window = ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error);
-  auto saver = window ? TRootSaver::Create(*window, CurrentSettingsFiles().Read, error) : nullptr;
+  const auto options = ParseSaverOptions(mode, commandLine, error);
+  const auto window =
+      options ? ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error)
+              : std::nullopt;
+  const Settings settings =
+      options ? WithOptions(LoadSaverSettings(CurrentSettingsFiles().Read), *options) : Settings();
+  auto saver = window ? TRootSaver::Create(*window, settings, error) : nullptr;
   if (!saver) {
     std::fprintf(stderr, "quorix: %s\n", error.c_str());
     return 1;
