@@ -25,8 +25,8 @@ int DelayPosition(int32_t delay) {
 
 }  // namespace
 
-TSubForm::TSubForm(std::string settingsPath, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::SubForm>()), settingsPath_(std::move(settingsPath)) {
+TSubForm::TSubForm(SettingsFiles files, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::SubForm>()), files_(std::move(files)) {
   ui->setupUi(this);
   // The layout was drawn for classic controls, whose group-box frames run through their
   // captions; with frames drawn below the caption the radio group's row would sit on its frame.
@@ -93,7 +93,7 @@ bool TSubForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSubForm::FormCreate() {
-  const Settings settings = LoadDialogSettings(settingsPath_);
+  const Settings settings = LoadDialogSettings(files_.Read);
   ui->scrNumber->setValue(settings.Number + 1);
   ui->scrLength->setValue(settings.Length);
   ui->scrDelay->setValue(DelayPosition(settings.Delay));
@@ -122,7 +122,7 @@ void TSubForm::btnOKClick() {
   settings.Delay = 101 - ui->scrDelay->value();
   settings.Thick = static_cast<int16_t>(ui->rgThick->ItemIndex() + 1);
   settings.AllDraw = false;
-  SaveSettings(settingsPath_, settings);  // throws on a refused write: the dialog stays open
+  SaveSettings(files_, settings);  // throws on a refused write: the dialog stays open
   close();
 }
 

@@ -1,8 +1,8 @@
 // The settings dialog: number, length, speed and thickness of the lines.
 //
-// It is the program's main window: it loads four settings from `settingsPath` when built, and
-// writes all five there when 設定 is pressed, then closes. Cancel, or any other way of closing
-// it, writes nothing. A failed write is shown by the application frame and leaves it open.
+// It is the program's main window: it loads four settings from `files.Read` when built, and
+// writes all five to `files.Save` when 設定 is pressed, then closes. Cancel, or any other way of
+// closing it, writes nothing. A failed write is shown by the application frame and leaves it open.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "settings/settings_location.h"
 
 namespace Ui {
 class SubForm;
@@ -19,7 +20,7 @@ class TSubForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TSubForm(std::string settingsPath = SettingsPath(), QWidget* parent = nullptr);
+  explicit TSubForm(SettingsFiles files = CurrentSettingsFiles(), QWidget* parent = nullptr);
   ~TSubForm() override;
 
  protected:
@@ -34,7 +35,7 @@ class TSubForm : public QWidget {
   void btnCancelClick();
 
   std::unique_ptr<Ui::SubForm> ui;
-  std::string settingsPath_;
+  SettingsFiles files_;
 };
 
 extern TSubForm* SubForm;

@@ -1,11 +1,9 @@
 #include "saver/foreign_saver.h"
 
-#include "settings/settings.h"
 
-TForeignSaver::TForeignSaver(TXPresenter& target, SaverApplication& app,
-                             const std::string& settingsPath)
+TForeignSaver::TForeignSaver(TXPresenter& target, SaverApplication& app, const Settings& settings)
     : target_(target), app_(app) {
-  animation_ = std::make_unique<TAnimation>(LoadSaverSettings(settingsPath), target_.Size());
+  animation_ = std::make_unique<TAnimation>(settings, target_.Size());
   waitHooks_ = EventQueueHooks(app_, [this] { return target_.Gone(); });
   target_.Clear();
   app_.SetOnIdle([this](bool& done) { Effect(done); });

@@ -12,11 +12,12 @@
 #include "saver/animation.h"
 #include "saver/frame_wait.h"
 #include "saver/x_presenter.h"
+#include "settings/settings.h"
 
 class TForeignSaver {
  public:
-  // Draws on `target` and installs Effect as `app`'s idle hook.
-  TForeignSaver(TXPresenter& target, SaverApplication& app, const std::string& settingsPath);
+  // Draws on `target` with `settings` and installs Effect as `app`'s idle hook.
+  TForeignSaver(TXPresenter& target, SaverApplication& app, const Settings& settings);
   ~TForeignSaver();
 
   // One frame: follow the target's size, step the field, show it, wait.

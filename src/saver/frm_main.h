@@ -16,6 +16,7 @@
 #include "saver/presenter.h"
 #include "saver/streaks.h"
 #include "settings/settings.h"
+#include "settings/settings_location.h"
 
 // Shared by the handlers: the settings loaded at creation and the first mouse position seen.
 // All zero until the window is created.
@@ -27,7 +28,7 @@ class TfrmMain {
   // Creates the window on `presenter` (FormCreate runs here) and installs Effect as `app`'s idle
   // hook; Show() puts it on the screen.
   TfrmMain(TPresenter& presenter, SaverApplication& app,
-           const std::string& settingsPath = SettingsPath());
+           const std::string& settingsPath = CurrentSettingsFiles().Read);
   ~TfrmMain();
 
   void Show();

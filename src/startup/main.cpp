@@ -22,9 +22,11 @@
 #include "saver/foreign_saver.h"
 #include "saver/frm_main.h"
 #include "saver/x_presenter.h"
+#include "settings/settings_location.h"
 #include "startup/dialog_module.h"
 #include "startup/display_check.h"
 #include "startup/mode.h"
+#include "startup/options.h"
 #include "startup/target.h"
 
 // How the system's screen-saver hosts know us: kept in a section of its own, so tools can read
@@ -116,14 +118,18 @@ int RunInForeignWindow(SaverApplication& app, StartMode mode, const std::string&
   if (!connection)
     return Fail(DescribeDisplayProblem(CheckDisplay(true)));
   std::string error;
+  const auto options = ParseSaverOptions(mode, commandLine, error);
+  if (!options)
+    return Fail(error);
   const auto window = ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error);
   auto target = window ? TXPresenter::ForeignWindow(*connection, *window, error) : nullptr;
   if (!target)
     return Fail(error);
+  const Settings settings = WithOptions(LoadSaverSettings(CurrentSettingsFiles().Read), *options);
   app.SetDisplay({target->Descriptor(), [&] { return target->Pending(); },
                   [&](bool readable) { target->Dispatch(readable); }});
   {
-    TForeignSaver saver(*target, app, SettingsPath());
+    TForeignSaver saver(*target, app, settings);
     app.Run();
   }
   return 0;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/file_fixture.h"
-#include "platform/file_replace.h"
-#include "platform/profile.h"
+#include "platform/core/file_replace.h"
+#include "platform/core/profile.h"
 
 namespace {
 

@@ -91,7 +91,7 @@ TEST_F(RootSaverUptime, FirstFrameNeverWaitsAndTheNextComesAfterDelay) {
     auto target = TXPresenter::ForeignWindow(*connection, window_, error);
     ASSERT_TRUE(target) << error;
     SaverApplication app;
-    TForeignSaver saver(*target, app, path);
+    TForeignSaver saver(*target, app, LoadSaverSettings(path));
     ExpectPacedFrames(
         start, [&](bool& done) { saver.Effect(done); }, [&] { return saver.Animation().Clock(); });
   }

@@ -20,6 +20,7 @@
 #include "saver/qt/stroke_region.h"
 #include "saver/streaks.h"
 #include "settings/settings.h"
+#include "settings/settings_location.h"
 
 namespace Ui {
 class frmMain;
@@ -31,7 +32,7 @@ class TWaylandSaver : public TCover {
   Q_OBJECT
 
  public:
-  explicit TWaylandSaver(const std::string& settingsPath = SettingsPath(),
+  explicit TWaylandSaver(const std::string& settingsPath = CurrentSettingsFiles().Read,
                          QWidget* parent = nullptr);
   ~TWaylandSaver() override;
 
