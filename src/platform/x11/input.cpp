@@ -63,7 +63,9 @@ void XInput::GiveBack() {
   if (focusTaken_)
     RestoreFocus();
   focusTaken_ = false;
-  xcb_flush(xcb);
+  // Waited for, before the windows go: a window manager that hears of the focus only once its
+  // window is gone sends it to the root window and leaves it there.
+  std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
 }
 
 void XInput::RestoreFocus() {
