@@ -6,6 +6,12 @@
 # file of the package away and leaves what the user made. A copy installed before the test is put
 # back after it; the package tests of other build folders wait for this one.
 source "$(dirname "$0")/lib.sh"
+# A package is made from the plain build; the sanitizers' build is no program to ship (and its
+# leak checker, on in the test user's runs, ends the dialog with 1 over the toolkit's leftovers).
+if nm -D "$BUILT" 2>/dev/null | grep -q __asan_init; then
+  echo "SKIP: $BUILT is built with the sanitizers; the package is tested from the plain build"
+  exit 0
+fi
 if [ "$(id -u)" != 0 ]; then
   echo "SKIP: installing a package needs root"
   exit 0

@@ -102,6 +102,11 @@ std::map<std::string, int> SystemCallsOf(const std::string& log) {
 TEST_F(FileReplaceInterruptedTest, AKillAtAnySystemCallLeavesTheOldOrTheNewText) {
   if (!HasStrace())
     GTEST_SKIP() << "strace is needed to kill the write at each of its system calls";
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's runtime makes system calls of its own, not the same from run to run, so the
+  // n-th call of one run is not the n-th of the next: the main build sweeps them.
+  GTEST_SKIP() << "the kill points are counted in the build without sanitizers";
+#endif
   const bool root = geteuid() == 0;
   const std::string folder = Path("settings");
   std::filesystem::create_directory(folder);
