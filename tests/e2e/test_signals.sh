@@ -13,7 +13,7 @@ host=$(head -n 1 "$WORK/host.id")
 
 # starting PID ARGS...: the program is inside its start-up: for the dialog, the toolkit's X
 # platform plugin is loaded, the toolkit half built (the time a signal used to kill it); for the
-# saver modes, which load no toolkit, the program catches SIGTERM (its first act, before any
+# saver modes, which load no toolkit, the program catches the termination signals (its first act, before any
 # other code of its own: only the dynamic loader's time comes before).
 starting() {
   local maps= pid=$1
@@ -25,7 +25,8 @@ starting() {
   else
     local caught
     caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null)
-    [ -n "$caught" ] && (( (16#$caught >> 14) & 1 ))
+    # SIGHUP, SIGINT and SIGTERM: bits 0, 1 and 14.
+    [ -n "$caught" ] && (( (16#$caught & 0x4003) == 0x4003 ))
   fi
 }
 

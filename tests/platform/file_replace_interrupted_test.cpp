@@ -151,6 +151,11 @@ TEST_F(FileReplaceInterruptedTest, AKillAtAnySystemCallLeavesTheOldOrTheNewText)
     const std::map<std::string, int> calls = SystemCallsOf(log);
     int points = 0;
     for (const auto& [call, count] : calls) {
+      // The allocator's calls come and go from run to run (an arena grows once, or not), and
+      // change no file: the sweep is over the file system's.
+      if (call == "brk" || call == "mmap" || call == "munmap" || call == "mprotect" ||
+          call == "madvise" || call == "mremap")
+        continue;
       for (int nth = 1; nth <= count; ++nth) {
         SCOPED_TRACE(call + " #" + std::to_string(nth));
         reset();
