@@ -15,7 +15,7 @@ int16_t PenWidthFor(int16_t thick, FieldSize size) {
 
 TAnimation::TAnimation(const Settings& settings, FieldSize size)
     : settings_(settings),
-      field_(ClampForField(settings.Number, settings.Length, settings.Thick, settings.AllDraw)),
+      field_{settings.Number, settings.Length, settings.Thick, settings.AllDraw},
       size_(size) {
   field_.Thick = PenWidthFor(settings.Thick, size);
   ProgramRandom().Randomize();

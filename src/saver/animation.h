@@ -1,7 +1,6 @@
 // The animation both savers run, whatever they draw on: the streak field built from the loaded
 // settings and the target's size, one step a frame onto the target's canvas, shown with one
-// present, then the wait for the next frame. Number and Length are clamped here, once, where they
-// enter the field. Where the target is and how it shows the strokes
+// present, then the wait for the next frame. Where the target is and how it shows the strokes
 // (the X server drawing them, or a picture of our own) is the caller's.
 #pragma once
 
@@ -14,7 +13,8 @@
 
 class TAnimation {
  public:
-  // Seeds the program's random source and fills the field for `size`.
+  // Seeds the program's random source and fills the field for `size`. `settings` are the
+  // owner's, and outlive the animation.
   TAnimation(const Settings& settings, FieldSize size);
 
   // One frame: the step onto `canvas`, then `present`, then the wait.
@@ -31,7 +31,7 @@ class TAnimation {
   const FrameClock& Clock() const { return clock_; }
 
  private:
-  Settings settings_;
+  const Settings& settings_;
   FieldSettings field_;
   FieldSize size_;
   FrameClock clock_;

@@ -1,9 +1,8 @@
 #include "saver/foreign_saver.h"
 
-
 TForeignSaver::TForeignSaver(TXPresenter& target, SaverApplication& app, const Settings& settings)
-    : target_(target), app_(app) {
-  animation_ = std::make_unique<TAnimation>(settings, target_.Size());
+    : target_(target), app_(app), settings_(settings) {
+  animation_ = std::make_unique<TAnimation>(settings_, target_.Size());
   waitHooks_ = EventQueueHooks(app_, [this] { return target_.Gone(); });
   target_.Clear();
   app_.SetOnIdle([this](bool& done) { Effect(done); });

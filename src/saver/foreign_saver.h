@@ -28,6 +28,7 @@ class TForeignSaver {
  private:
   TXPresenter& target_;
   SaverApplication& app_;
+  Settings settings_;
   std::unique_ptr<TAnimation> animation_;
   FrameWaitHooks waitHooks_;
 };

@@ -12,7 +12,7 @@ TfrmMain::TfrmMain(TPresenter& presenter, SaverApplication& app, const std::stri
   presenter_.Listen(SaverInput{
       [this] { FormKeyDown(); },
       [this] { FormClick(); },
-      [this](int x, int y, uint32_t desktop) { FormMouseMove(x, y, desktop); },
+      [this](int x, int y, bool elsewhere) { FormMouseMove(x, y, elsewhere); },
       [this] { Close(); },
   });
   FormCreate(settingsPath);
@@ -79,15 +79,15 @@ void TfrmMain::FormClick() {
 
 // The first movement is the one the system reports when the window appears under the pointer,
 // so it only marks where the pointer rests.
-void TfrmMain::FormMouseMove(int x, int y, uint32_t desktop) {
+void TfrmMain::FormMouseMove(int x, int y, bool elsewhere) {
   const TPoint at{Wrap16(x), Wrap16(y)};
   if (!FMouseSeen) {
     FMouseSeen = true;
     MouseOrigin = at;
-    mouseDesktop_ = desktop;
+    mouseElsewhere_ = elsewhere;
     return;
   }
-  if (at.X != MouseOrigin.X || at.Y != MouseOrigin.Y || desktop != mouseDesktop_)
+  if (at.X != MouseOrigin.X || at.Y != MouseOrigin.Y || elsewhere != mouseElsewhere_)
     Close();
 }
 

@@ -44,15 +44,14 @@ class TfrmMain {
   void FormCreate(const std::string& settingsPath);
   void FormKeyDown();
   void FormClick();
-  // `desktop` tells the window's own X screen (0) from another (1), as each has the same
-  // coordinates.
-  void FormMouseMove(int x, int y, uint32_t desktop = 0);
+  // `elsewhere`: on another X screen than the window's, whose coordinates are the same.
+  void FormMouseMove(int x, int y, bool elsewhere = false);
   void FormClose();
 
   TPresenter& presenter_;
   SaverApplication& app_;
   bool FMouseSeen = false;
-  uint32_t mouseDesktop_ = 0;
+  bool mouseElsewhere_ = false;
   bool closed_ = false;
   std::unique_ptr<TAnimation> animation_;
   FrameWaitHooks waitHooks_;

@@ -11,9 +11,9 @@
 struct SaverInput {
   std::function<void()> Key;
   std::function<void()> Click;  // any button, the wheel and touch too
-  // A position in the picture's pixels; `desktop` tells the picture's own X screen (0) from
-  // another (1), as each has the same coordinates.
-  std::function<void(int x, int y, uint32_t desktop)> Move;
+  // A position in the picture's pixels; `elsewhere` on another X screen than the picture's,
+  // whose coordinates are the same and so tell nothing apart.
+  std::function<void(int x, int y, bool elsewhere)> Move;
   // The window was asked to close, as a window manager's close button does.
   std::function<void()> Close;
 };

@@ -98,7 +98,7 @@ void TXPresenter::Listen(SaverInput input) {
         if (listener_.Click)
           listener_.Click();
       },
-      [this](int x, int y, uint32_t elsewhere) {
+      [this](int x, int y, bool elsewhere) {
         if (listener_.Move)
           listener_.Move(x, y, elsewhere);
       },

@@ -5,6 +5,7 @@
 #   - the binary copied to $WORK/bin/quorix ($QUORIX), so its settings file is $WORK/bin/quorix.ini;
 #   - start_xvfb [Xvfb screen options]: a private X server on a free display ($DISPLAY);
 #   - start_wm NAME: a real window manager on it;
+#   - cursor_is shown|hidden, ends_with_zero WHAT (the saver's exit);
 #   - everything in scripts/display.sh (wait_until, colours_of, has_streaks, test_user, ...).
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
@@ -86,6 +87,16 @@ wait_exit() {
   wait_until "$2" ended "$1" || fail "process $1 still running after $2 s"
   wait "$1"
   CODE=$?
+}
+
+# cursor_is shown|hidden: what the screen shows at the pointer.
+cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
+
+# ends_with_zero WHAT: the saver ($QPID) ends within 5 s with 0 after WHAT.
+ends_with_zero() {
+  wait_exit "$QPID" 5
+  [ "$CODE" = 0 ] || fail "$1 ended it with $CODE"
+  pass "$1 ends it with 0"
 }
 
 # window_named NAME: prints the id of a mapped window with this exact name.

@@ -4,8 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
-cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
-
 # Streaks in colour, and nothing but the eight colours and black.
 ALLOWED=$STREAK_COLOURS
 screen_colours() { colours_of root; }

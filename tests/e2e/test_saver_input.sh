@@ -4,20 +4,12 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
-cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
-
 # start_saver: a running saver that has hidden the cursor, with the pointer resting mid-screen.
 start_saver() {
   xdotool mousemove 960 540
   start_quorix /s
   wait_until 20 has_window frmMain || fail "no saver window"
   wait_until 10 cursor_is hidden || fail "cursor not hidden"
-}
-
-ends_with_zero() {
-  wait_exit "$QPID" 5
-  [ "$CODE" = 0 ] || fail "$1 ended it with $CODE"
-  pass "$1 ends it with 0"
 }
 
 for button in 1 3; do

@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh"
 wm=$(basename "$0" .sh)
 wm=${wm#test_saver_wm_}
 
-cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
 focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # The focus is on a window of the saver's process: the frmMain window itself or one it owns.
 focus_is_ours() {

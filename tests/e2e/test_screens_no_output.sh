@@ -18,7 +18,6 @@ covers_screen() {
   id=$(window_named frmMain)
   [ -n "$id" ] && [ "$(geometry_of "$id")" = 1920x1080+0+0 ]
 }
-cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
 
 start_saver() {
   xdotool mousemove 960 540

@@ -5,7 +5,6 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb -screen 0 1280x1024x24 -screen 1 1280x1024x24
 
 covered_on() { [ -n "$(xdotool search --screen "$1" --onlyvisible --name '^frmMain$' 2>/dev/null)" ]; }
-cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
 
 # start_saver SCREEN: a running saver covering both X screens, the pointer resting on SCREEN.
 start_saver() {
@@ -14,12 +13,6 @@ start_saver() {
   wait_until 20 covered_on 0 || fail "no saver window on screen 0"
   wait_until 20 covered_on 1 || fail "no cover on screen 1"
   wait_until 10 cursor_is hidden || fail "cursor not hidden"
-}
-
-ends_with_zero() {
-  wait_exit "$QPID" 5
-  [ "$CODE" = 0 ] || fail "$1 ended it with $CODE"
-  pass "$1 ends it with 0"
 }
 
 start_saver 1

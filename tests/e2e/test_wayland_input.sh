@@ -11,12 +11,6 @@ start_saver() {
   wait_until 20 wl_saver_shown || fail "no saver window"
 }
 
-ends_with_zero() {
-  wait_exit "$QPID" 5
-  [ "$CODE" = 0 ] || fail "$1 ended it with $CODE"
-  pass "$1 ends it with 0"
-}
-
 key_ends_it() { wl_key_ends Return "$QPID"; }
 cases=("key_ends_it|a key" "wl_click button1|a left click" "wl_click button3|a right click")
 for case in "${cases[@]}"; do

@@ -6,7 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
-cursor_is() { [ "$("$XTOOL" cursor)" = "$1" ]; }
 mapped_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 
 colours_in() { colours_of "$@"; }

@@ -117,10 +117,18 @@ TEST_F(LockPlaces, NothingInASharedFolderDecidesThePlace) {
   chmod(HomeLockDir().c_str(), 0777);
   EXPECT_EQ(InstanceLockDirectory(), HomeLockDir());
   EXPECT_EQ(ModeOf(HomeLockDir()) & 0777, 0700u);
-  // A home that others may change is no place for it: then our own private temporary folder.
+  // A home that others may change (its group or everyone) is no place for it: then our own
+  // private temporary folder.
   fs::remove_all(TmpLockDir());
-  chmod(Path("home").c_str(), 0777);
-  EXPECT_EQ(InstanceLockDirectory(), TmpLockDir());
+  const struct {
+    mode_t home;
+    bool usable;
+  } homes[] = {{0755, true}, {0700, true}, {0775, false}, {0757, false}, {0777, false}};
+  for (const auto& home : homes) {
+    SCOPED_TRACE(testing::Message() << std::oct << home.home);
+    chmod(Path("home").c_str(), home.home);
+    EXPECT_EQ(InstanceLockDirectory(), home.usable ? HomeLockDir() : TmpLockDir());
+  }
   setenv("HOME", Path("nowhere").c_str(), 1);
   EXPECT_EQ(InstanceLockDirectory(), TmpLockDir());
   EXPECT_EQ(ModeOf(TmpLockDir()) & 0777, 0700u);

@@ -19,8 +19,6 @@ class IniFile {
   explicit IniFile(std::string fileName)
       : fileName_(std::move(fileName)), refusal_(fileName_ + " に書き込めません") {}
 
-  const std::string& FileName() const { return fileName_; }
-
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
   // Read as an integer whose default is 1 or 0; true exactly when that is not 0.
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;

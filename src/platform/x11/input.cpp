@@ -108,9 +108,9 @@ bool XInput::Handle(const xcb_generic_event_t& event) {
       // Under our grab, a movement on another X screen still comes here, but the server gives
       // it no place in our window (0, 0): only its place on that screen tells it apart.
       if (motion.same_screen && motion.root == root_)
-        handlers_.Move(motion.root_x - originX_, motion.root_y - originY_, 0);
+        handlers_.Move(motion.root_x - originX_, motion.root_y - originY_, false);
       else
-        handlers_.Move(motion.root_x, motion.root_y, 1);
+        handlers_.Move(motion.root_x, motion.root_y, true);
       return true;
     }
     default:

@@ -16,9 +16,9 @@ class XInput {
   struct Handlers {
     std::function<void()> Key;
     std::function<void()> Click;  // any button, the wheel too
-    // In `window`'s pixels; `elsewhere` is 0 while the pointer is on the window's own X screen,
-    // else 1, and x, y are then in the pixels of the screen the pointer is on.
-    std::function<void(int x, int y, uint32_t elsewhere)> Move;
+    // In `window`'s pixels; `elsewhere` while the pointer is on another X screen than the
+    // window's, and x, y are then in the pixels of the screen the pointer is on.
+    std::function<void(int x, int y, bool elsewhere)> Move;
   };
 
   // Remembers where the focus is now, to give it back.
