@@ -10,17 +10,20 @@ seconds=${2:-30}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
+# A build folder of its own, configured once with clang; the fuzzers link the real layer.
 cxx=${CXX_FUZZ:-clang++}
-flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-  -fno-omit-frame-pointer -I"$root/src")
-sources=("$root/src/platform/core/profile.cpp" "$root/src/platform/core/file_replace.cpp"
-  "$root/src/platform/core/ini_file.cpp")
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORIX_FUZZ=ON -DBUILD_TESTING=OFF -DQUORIX_BENCH=OFF >"$out/configure.log" 2>&1 ||
+    { cat "$out/configure.log"; exit 1; }
+fi
 
 status=0
 for target in profile_read profile_write; do
-  binary="$out/${target}_fuzzer"
+  binary="$out/fuzz/${target}_fuzzer"
   echo "== $target: building"
-  "$cxx" "${flags[@]}" "$root/fuzz/${target}_fuzzer.cpp" "${sources[@]}" -o "$binary"
+  cmake --build "$out" --target "${target}_fuzzer" -j "$(nproc)" >"$out/$target-build.log" 2>&1 ||
+    { tail -n 40 "$out/$target-build.log"; echo "== $target: FAILED to build"; status=1; continue; }
 
   corpus="$out/corpus-$target"
   rm -rf "$corpus"
