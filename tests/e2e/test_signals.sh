@@ -24,6 +24,8 @@ starting() {
     [[ $maps == *libqxcb* ]]
   else
     local caught
+    # Our program, not the shell that forks it (which catches the same signals) before its exec.
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$QUORIX" ] || return 1
     caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null)
     # SIGHUP, SIGINT and SIGTERM: bits 0, 1 and 14.
     [ -n "$caught" ] && (( (16#$caught & 0x4003) == 0x4003 ))
