@@ -47,15 +47,20 @@ void TfrmMain::Effect(bool& done) {
     app_.Terminate();
     return;
   }
-  // Focus and grabs, so that a key or a click reaches us whichever window had the focus. The
-  // display only grants them to a window it shows, and not while another client holds a grab,
-  // so each frame tries again; input meanwhile arrives the ordinary way.
-  presenter_.TakeInput();
   const FieldSize size = presenter_.Size();
   if (size.W != animation_->Size().W || size.H != animation_->Size().H)
     animation_->Resize(size);
+  // Focus and grabs, so that a key or a click reaches us whichever window had the focus. The
+  // display only grants them to a window it shows, and not while another client holds a grab,
+  // so each frame tries again, once its picture is on its way; input meanwhile arrives the
+  // ordinary way.
   animation_->Frame(
-      presenter_.Strokes(), [this] { presenter_.Present(); }, waitHooks_);
+      presenter_.Strokes(),
+      [this] {
+        presenter_.Present();
+        presenter_.TakeInput();
+      },
+      waitHooks_);
   done = false;
 }
 

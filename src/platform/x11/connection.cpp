@@ -2,6 +2,7 @@
 
 #include <xcb/randr.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -77,8 +78,12 @@ int XConnection::ScreenOfRoot(xcb_window_t root) const {
 
 void XConnection::InternAtoms(const std::vector<std::string>& names) {
   std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
-  for (const std::string& name : names)
-    asked.emplace_back(name, xcb_intern_atom(xcb_, 0, uint16_t(name.size()), name.c_str()));
+  for (const std::string& name : names) {
+    const bool known = std::any_of(atoms_.begin(), atoms_.end(),
+                                   [&name](const auto& atom) { return atom.first == name; });
+    if (!known)
+      asked.emplace_back(name, xcb_intern_atom(xcb_, 0, uint16_t(name.size()), name.c_str()));
+  }
   for (auto& [name, cookie] : asked) {
     auto* reply = xcb_intern_atom_reply(xcb_, cookie, nullptr);
     atoms_.emplace_back(name, reply ? reply->atom : XCB_NONE);
