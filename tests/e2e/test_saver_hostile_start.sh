@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts in a hostile state: few descriptors, standard input, output and error closed, a session
-# bus that never answers with no thread to be had, a hand-edited pen on a 4K screen, and the lock
-# taken before the display is looked at (a stopped X server, a hundred starts at once).
+# bus that never answers with no thread to be had (the dialog too), a hand-edited pen on a 4K
+# screen, and the lock taken before the display is looked at (a stopped X server, a hundred
+# starts at once).
 # Every start runs in the background and is waited for with a bound: a copy that unexpectedly
 # runs normally waits for a key, and a wait in the foreground would wait for good.
 source "$(dirname "$0")/lib.sh"
@@ -95,6 +96,7 @@ if [ "$(id -u)" = 0 ]; then
 else
   as_user() { exec "$@"; }
   program=$QUORIX
+  USERDIR=$WORK
   bus=$XDG_RUNTIME_DIR/bus
 fi
 as_user python3 -c '
@@ -130,6 +132,25 @@ for limits in "${limits_tried[@]}"; do
   [ "$CODE" = 0 ] || fail "a key ended the starved saver with $CODE, ulimit '$limits'"
 done
 pass "a silent session bus, no threads, little memory: the saver covers the screen on one thread and a key ends it with 0"
+# The dialog's toolkit waits on the bus for good, or cannot start its threads: within its bound
+# it shows a window that Enter ends, or it ends with 1, our line last (the toolkit may have
+# warned first).
+for limits in "${limits_tried[@]}"; do
+  starved "$limits"
+  wait_until 30 started_or_ended "$QPID" "$title" || fail "the dialog hangs, ulimit '$limits'"
+  if has_window "$title"; then
+    xdotool windowfocus --sync "$(window_named "$title")" 2>/dev/null
+    xdotool key --clearmodifiers Return
+    wait_exit "$QPID" 10
+    [ "$CODE" = 0 ] || fail "Enter ended the starved dialog with $CODE, ulimit '$limits'"
+    rm -f "$USERDIR/bin/quorix.ini" "$WORK/bin/quorix.ini"
+  else
+    wait_exit "$QPID" 5
+    [ "$CODE" = 1 ] && tail -n 1 "$WORK/err" | grep -q '^quorix: cannot start' ||
+      fail "the starved dialog ended with $CODE, ulimit '$limits': $(head -c 500 "$WORK/err")"
+  fi
+done
+pass "and the dialog shows a window that takes a key, or ends with 1 and says why"
 
 # The lock comes before the display: beside a running copy a second start ends at once with 0,
 # even while the X server is stopped, and a hundred at once all do, none of them looking.
