@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -16,10 +17,18 @@
 
 namespace {
 
+// Seconds the toolkit has to show the window and start its loop.
+constexpr unsigned kStartSeconds = 10;
+
 // Creates the one window, runs the loop until it closes; the global reference lives as long.
 template <typename Form>
 int RunMainForm(int argc, char** argv, Form*& instance) {
+  // This module's own signal handling, in place before the watch that its alarm ends.
+  InstallTerminationHandling();
+  if (TerminationPipe() >= 0)
+    WatchStart(kStartSeconds);
   Application app(argc, argv);
+  QTimer::singleShot(0, &app, [] { WatchStart(0); });
   app.SetTitle(QStringLiteral("Quorix"));
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
   {

@@ -16,6 +16,7 @@ constexpr unsigned kGraceSeconds = 1;
 int gPipe[2] = {-1, -1};
 volatile sig_atomic_t gSignal = 0;
 volatile sig_atomic_t gEndBySignal = 0;
+volatile sig_atomic_t gStartWatched = 0;
 int gPipeError = 0;
 
 extern "C" void OnTerminationSignal(int signal) {
@@ -32,6 +33,11 @@ extern "C" void OnTerminationSignal(int signal) {
 // The loop did not get the program out in time: end it as it would have ended.
 extern "C" void OnGraceExpired(int) {
   const int signal = gSignal;
+  if (signal == 0 && gStartWatched) {
+    static const char kLine[] = "quorix: cannot start: the toolkit does not come up\n";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    _exit(1);
+  }
   if (signal != 0 && gEndBySignal)
     EndBySignal(signal);
   _exit(0);
@@ -65,6 +71,20 @@ void InstallTerminationHandling() {
     sigaction(signal, &action, nullptr);
   sigaddset(&open, SIGALRM);
   sigprocmask(SIG_UNBLOCK, &open, nullptr);
+}
+
+void WatchStart(unsigned seconds) {
+  // Kept apart from a signal's arrival, whose alarm must not be stopped or moved.
+  sigset_t signals, old;
+  sigemptyset(&signals);
+  for (int signal : kTerminationSignals)
+    sigaddset(&signals, signal);
+  sigprocmask(SIG_BLOCK, &signals, &old);
+  if (gSignal == 0) {
+    gStartWatched = seconds != 0;
+    alarm(seconds);
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 int TerminationHandlingError() {

@@ -18,6 +18,10 @@ void InstallTerminationHandling();
 // Why the handling could not be put in place (the errno of the pipe's creation: EMFILE when the
 // process is out of descriptors), 0 when it is.
 int TerminationHandlingError();
+// The start of a toolkit that can wait for good (a session bus that never answers, no thread to
+// be had): unless a signal has come, the alarm ends the program after `seconds` with one line
+// and exit code 1. 0 stops the watch once the start is through.
+void WatchStart(unsigned seconds);
 // How the alarm, and main after cleaning up, end the program. ExitZero until told otherwise.
 void SetTerminationEnd(TerminationEnd end);
 
