@@ -21,6 +21,7 @@
 #include "platform/x11/connection.h"
 #include "saver/foreign_saver.h"
 #include "saver/frm_main.h"
+#include "saver/wayland_presenter.h"
 #include "saver/x_presenter.h"
 #include "settings/settings_location.h"
 #include "startup/dialog_module.h"
@@ -100,7 +101,25 @@ int RunSaverOnX(SaverApplication& app) {
     return Fail(DescribeX(failure));
   auto presenter = TXPresenter::OwnWindows(*connection);
   app.SetDisplay({presenter->Descriptor(), [&] { return presenter->Pending(); },
-                  [&](bool readable) { presenter->Dispatch(readable); }});
+                  [&](bool readable) { presenter->Dispatch(readable); }, {}});
+  {
+    TfrmMain form(*presenter, app);
+    frmMain = &form;
+    form.Show();
+    app.Run();
+    frmMain = nullptr;
+  }
+  return 0;
+}
+
+int RunSaverOnWayland(SaverApplication& app) {
+  std::string error;
+  auto presenter = TWaylandPresenter::Open(error);
+  if (!presenter)
+    return Fail(error);
+  app.SetDisplay({presenter->Descriptor(), [&] { return presenter->Pending(); },
+                  [&](bool readable) { presenter->Dispatch(readable); },
+                  [&] { return presenter->Events(); }});
   {
     TfrmMain form(*presenter, app);
     frmMain = &form;
@@ -127,7 +146,7 @@ int RunInForeignWindow(SaverApplication& app, StartMode mode, const std::string&
     return Fail(error);
   const Settings settings = WithOptions(LoadSaverSettings(CurrentSettingsFiles().Read), *options);
   app.SetDisplay({target->Descriptor(), [&] { return target->Pending(); },
-                  [&](bool readable) { target->Dispatch(readable); }});
+                  [&](bool readable) { target->Dispatch(readable); }, {}});
   {
     TForeignSaver saver(*target, app, settings);
     app.Run();
@@ -158,7 +177,7 @@ int main(int argc, char** argv) {
 
   const DisplayKind display = ChooseDisplay();
   const bool onToolkit =
-      mode == StartMode::Dialog || (mode == StartMode::Saver && display != DisplayKind::X11);
+      mode == StartMode::Dialog || (mode == StartMode::Saver && display == DisplayKind::Other);
   if (onToolkit) {
     // The toolkit aborts without a display: say so instead.
     if (const DisplayProblem problem = CheckDisplay(false); problem != DisplayProblem::Usable)
@@ -175,7 +194,9 @@ int main(int argc, char** argv) {
   app.SetErrorPresenter(ShowErrorBox);
   int code = 0;
   if (TerminationSignal() == 0)
-    code = foreign ? RunInForeignWindow(app, mode, commandLine) : RunSaverOnX(app);
+    code = foreign                           ? RunInForeignWindow(app, mode, commandLine)
+           : display == DisplayKind::Wayland ? RunSaverOnWayland(app)
+                                             : RunSaverOnX(app);
   // Everything is cleaned up by now; the saver ends with 0 after a signal.
   if (foreign && TerminationSignal() != 0)
     EndBySignal(TerminationSignal());

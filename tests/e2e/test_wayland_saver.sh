@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The saver under a headless sway on native Wayland: full screen and focused, nothing on the
-# screen but black and the streak colours (the arrow cursor included), no complaint printed, and
-# a key ends it with 0.
+# The saver under a headless sway on native Wayland: over the whole output, nothing on the screen
+# but black and the streak colours (the arrow cursor included), no complaint printed, and a key
+# ends it with 0.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 start_sway
@@ -11,8 +11,8 @@ wl_pointer_at 960 540
 wl_has_streaks -c || fail "no cursor on the desktop: $(wl_colours -c | head)"
 
 start_quorix /s
-wait_until 20 wl_saver_shown || fail "no full-screen, focused saver: $(wl_msg -t get_tree)"
-pass "full screen and focused"
+wait_until 20 wl_saver_shown || fail "the saver does not cover the output: $(wl_colours -c | head)"
+pass "over the whole output"
 wait_until 10 wl_has_streaks || fail "no streaks drawn"
 for shot in 1 2 3; do
   wl_only_streak_colours -c || fail "picture $shot has other colours: $WL_SEEN"

@@ -6,14 +6,13 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 start_sway
 
-saver_pid() { wl_tree_query '.. | objects | select(.name? == "frmMain" and .pid? != null) | .pid'; }
 has_saver() { [ -n "$(saver_pid)" ]; }
 
 wl_start swayidle -w timeout 2 "$QUORIX /s" >"$WORK/swayidle.out" 2>&1
 for round in 1 2; do
   wait_until 20 has_saver || fail "round $round: swayidle did not start the saver"
   pid=$(saver_pid)
-  wait_until 10 wl_saver_shown || fail "round $round: the saver is not full screen and focused"
+  wait_until 10 wl_saver_shown || fail "round $round: the saver does not cover the output"
   wl_key_ends space "$pid" || fail "round $round: a key did not end the saver"
   pass "round $round: started when idle, ended by a key"
 done
