@@ -35,6 +35,9 @@ std::unique_ptr<TWaylandPresenter> TWaylandPresenter::Open(std::string& error) {
     error = "the Wayland compositor closed the connection";
     return nullptr;
   }
+  // The answers to them, black pictures, go at once: the first frame is on the screen while the
+  // field is still being made.
+  p->c_->Flush();
   return p;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two outputs under sway: streaks on the first, the second black all over (the desktop beneath is
-# not), both again after each output gets a new mode, and a click on the second ends the saver as
-# one on the first would.
+# not), both again after each output gets a new mode, a third output that comes covered in black,
+# and a click on the second ends the saver as one on the first would.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 start_sway 1920x1080 1280x1024
@@ -36,6 +36,13 @@ for shot in 1 2; do
 done
 wait_until 10 wl_has_streaks HEADLESS-1 || fail "no streaks after new modes"
 pass "new modes: both outputs covered at their new sizes"
+# An output that comes while it runs is covered in black at once.
+wl_msg create_output >/dev/null
+wait_until 10 eval '[ "$(wl_msg -r -t get_outputs | jq length)" = 3 ]' || fail "no third output"
+wait_until 10 eval '[ "$(wl_colours -c HEADLESS-3)" = "#000000" ]' ||
+  fail "the new output shows $(wl_colours -c HEADLESS-3 | head)"
+wait_until 10 wl_only_streak_colours -c HEADLESS-1 || fail "with a third output the first shows $WL_SEEN"
+pass "a new output is covered in black"
 wl_pointer_at 2000 400
 
 wl_click button1

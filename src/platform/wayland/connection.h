@@ -57,6 +57,8 @@ class WlConnection {
   void Dispatch(bool readable);
   // Sends everything and waits for the compositor's answer to it all; false once broken.
   bool Roundtrip();
+  // Sends what is queued, as far as the socket takes it.
+  void Flush();
 
   // The listeners' way in.
   void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -64,7 +66,6 @@ class WlConnection {
 
  private:
   WlConnection() = default;
-  void Flush();
   void Changed();
 
   wl_display* display_ = nullptr;
