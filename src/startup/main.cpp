@@ -3,8 +3,9 @@
 // runs one copy per monitor, and its preview beside them) and end by the signal that ended
 // them, as its hacks do.
 //
-// The saver on X runs on our own loop and draws with the X server; the toolkit's module is
-// loaded only for the dialog, the error box and a saver on a Wayland session.
+// The saver runs on our own loop, on the display's own client library (XCB, libwayland-client);
+// the toolkit's module is loaded only for the dialog and the error box. A platform of the
+// toolkit's own (QT_QPA_PLATFORM=offscreen) means nothing to the saver, which then looks for X.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -100,8 +101,10 @@ int RunSaverOnX(SaverApplication& app) {
   if (!connection)
     return Fail(DescribeX(failure));
   auto presenter = TXPresenter::OwnWindows(*connection);
-  app.SetDisplay({presenter->Descriptor(), [&] { return presenter->Pending(); },
-                  [&](bool readable) { presenter->Dispatch(readable); }, {}});
+  app.SetDisplay({presenter->Descriptor(),
+                  [&] { return presenter->Pending(); },
+                  [&](bool readable) { presenter->Dispatch(readable); },
+                  {}});
   {
     TfrmMain form(*presenter, app);
     frmMain = &form;
@@ -145,8 +148,10 @@ int RunInForeignWindow(SaverApplication& app, StartMode mode, const std::string&
   if (!target)
     return Fail(error);
   const Settings settings = WithOptions(LoadSaverSettings(CurrentSettingsFiles().Read), *options);
-  app.SetDisplay({target->Descriptor(), [&] { return target->Pending(); },
-                  [&](bool readable) { target->Dispatch(readable); }, {}});
+  app.SetDisplay({target->Descriptor(),
+                  [&] { return target->Pending(); },
+                  [&](bool readable) { target->Dispatch(readable); },
+                  {}});
   {
     TForeignSaver saver(*target, app, settings);
     app.Run();
@@ -176,17 +181,13 @@ int main(int argc, char** argv) {
     return Fail(std::string("cannot start: ") + std::strerror(EMFILE));
 
   const DisplayKind display = ChooseDisplay();
-  const bool onToolkit =
-      mode == StartMode::Dialog || (mode == StartMode::Saver && display == DisplayKind::Other);
-  if (onToolkit) {
+  if (mode == StartMode::Dialog) {
     // The toolkit aborts without a display: say so instead.
     if (const DisplayProblem problem = CheckDisplay(false); problem != DisplayProblem::Usable)
       return Fail(DescribeDisplayProblem(problem));
     if (TerminationSignal() != 0)
       return 0;
-    return RunModule(
-        mode == StartMode::Dialog ? &QuorixModule::RunDialog : &QuorixModule::RunWaylandSaver, argc,
-        argv);
+    return RunModule(&QuorixModule::RunDialog, argc, argv);
   }
 
   SaverApplication app;
