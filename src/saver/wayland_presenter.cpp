@@ -161,6 +161,11 @@ void TWaylandPresenter::Present() {
   closed_.clear();
   if (hidden_ || Gone())
     return;
+  if (Supplanted()) {
+    if (listener_.Close)
+      listener_.Close();
+    return;
+  }
   Screen* main = Main();
   if (main && main->Surface && main->Surface->Ready())
     ShowPicture(*main->Surface, main->Surface->Configured());
@@ -174,6 +179,27 @@ void TWaylandPresenter::Hide() {
     return;
   screens_.clear();
   closed_.clear();
+}
+
+// Full-screen toplevels have no place above every window: one that another window has put out of
+// the active place, with the keyboard gone from all of ours, ends the saver as input would. Layer
+// surfaces stay on top whatever comes.
+bool TWaylandPresenter::Supplanted() const {
+  if (OnLayers() || screens_.empty())
+    return false;
+  bool everFocused = false;
+  for (const auto& seat : c_->Seats()) {
+    everFocused = everFocused || seat->EverFocused();
+    for (const Screen& screen : screens_) {
+      if (screen.Surface && seat->Focused() == screen.Surface->Surface())
+        return false;
+    }
+  }
+  for (const Screen& screen : screens_) {
+    if (screen.Surface && screen.Surface->Active())
+      return false;
+  }
+  return everFocused;
 }
 
 // Positions in the layout's own coordinates, so that a move from one output to another counts.

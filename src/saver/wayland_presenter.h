@@ -59,6 +59,7 @@ class TWaylandPresenter final : public TPresenter {
   void ShowPicture(WlScreenSurface& surface, bool whole);
   void Moved(wl_surface* surface, double x, double y);
   Screen* Main();
+  bool Supplanted() const;
 
   std::unique_ptr<WlConnection> c_;
   StrokePicture picture_;

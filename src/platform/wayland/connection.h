@@ -43,6 +43,7 @@ class WlConnection {
   const std::vector<std::unique_ptr<WlOutput>>& Outputs() const { return outputs_; }
   // Input from every seat, those to come included.
   void SetInput(WlSeat::Handlers handlers);
+  const std::vector<std::unique_ptr<WlSeat>>& Seats() const { return seats_; }
 
   // Told when an output comes, goes or changes.
   void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }

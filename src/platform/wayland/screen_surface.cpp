@@ -24,8 +24,12 @@ const zwlr_layer_surface_v1_listener kLayerListener{LayerConfigure, LayerClosed}
 
 // The toplevel's configure proposes the size; the xdg surface's, which ends the batch, brings
 // the serial.
-void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
-  Of(data).ProposeSize(width, height);
+void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
+  bool active = false;
+  for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i)
+    active =
+        active || static_cast<const uint32_t*>(states->data)[i] == XDG_TOPLEVEL_STATE_ACTIVATED;
+  Of(data).ProposeSize(width, height, active);
 }
 void ToplevelClose(void* data, xdg_toplevel*) {
   Of(data).Close();

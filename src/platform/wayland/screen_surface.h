@@ -44,6 +44,8 @@ class WlScreenSurface {
   wl_surface* Surface() const { return surface_; }
   const WlOutput& Output() const { return output_; }
   bool OnLayer() const { return layer_ != nullptr; }
+  // A toplevel that the compositor shows as the active window (a layer surface always is).
+  bool Active() const { return active_; }
 
   // Configured at least once: buffers may go on it.
   bool Ready() const { return serial_ != 0 || acked_; }
@@ -62,8 +64,13 @@ class WlScreenSurface {
 
   // The listeners' way in.
   void Configure(uint32_t serial, int width, int height);
-  void ProposeSize(int width, int height) { proposedW_ = width, proposedH_ = height; }
-  void ConfigureProposed(uint32_t serial) { Configure(serial, proposedW_, proposedH_); }
+  void ProposeSize(int width, int height, bool active) {
+    proposedW_ = width, proposedH_ = height, proposedActive_ = active;
+  }
+  void ConfigureProposed(uint32_t serial) {
+    active_ = proposedActive_;
+    Configure(serial, proposedW_, proposedH_);
+  }
   void Close();
   void FrameDone();
 
@@ -82,6 +89,8 @@ class WlScreenSurface {
   int height_ = 0;
   int scale_ = 1;
   int bufferScale_ = 1;
+  bool active_ = true;
+  bool proposedActive_ = true;
   int proposedW_ = 0;
   int proposedH_ = 0;
 };

@@ -19,8 +19,13 @@ void Call(const F& handler) {
 void Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {
   close(fd);
 }
-void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+// The keys already held when the keyboard comes to us do not count.
+void KeyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+  Of(data).KeyboardEnter(surface);
+}
+void KeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
+  Of(data).KeyboardLeave();
+}
 void Key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
   if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
     Call(Of(data).Input().Key);
@@ -115,6 +120,8 @@ void WlSeat::Capabilities(uint32_t capabilities) {
     wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
   } else if (!keyboard) {
     Release(keyboard_, wl_keyboard_release, wl_keyboard_destroy, WL_KEYBOARD_RELEASE_SINCE_VERSION);
+    focused_ = nullptr;
+    everFocused_ = false;
   }
   if (pointer && !pointer_) {
     pointer_ = wl_seat_get_pointer(seat_);

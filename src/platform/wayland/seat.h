@@ -35,6 +35,12 @@ class WlSeat {
   void PointerEnter(uint32_t serial, wl_surface* surface, double x, double y);
   void PointerMotion(double x, double y);
   void PointerLeave() { over_ = nullptr; }
+  void KeyboardEnter(wl_surface* surface) { focused_ = surface, everFocused_ = true; }
+  void KeyboardLeave() { focused_ = nullptr; }
+
+  // The surface that has the keyboard (null: none of ours), and whether one ever had it.
+  wl_surface* Focused() const { return focused_; }
+  bool EverFocused() const { return everFocused_; }
   const Handlers& Input() const { return handlers_; }
 
  private:
@@ -44,4 +50,6 @@ class WlSeat {
   wl_pointer* pointer_ = nullptr;
   wl_touch* touch_ = nullptr;
   wl_surface* over_ = nullptr;
+  wl_surface* focused_ = nullptr;
+  bool everFocused_ = false;
 };
