@@ -71,8 +71,10 @@ void TWaylandPresenter::FollowOutputs() {
   screens_ = std::move(kept);  // the surfaces of outputs gone go with the old list
   const WlOutput* main = screens_.empty() ? nullptr : screens_.front().Output;
   if (main != mainOutput_) {
-    // The picture moves to another output: what showed black there shows the streaks now.
+    // The picture moves to another output: what showed black there shows the streaks now, in
+    // buffers of its own, as the old surface's may never come back.
     mainOutput_ = main;
+    picture_.Drop();
     if (!screens_.empty()) {
       Screen& first = screens_.front();
       first.Black.reset();
@@ -200,6 +202,14 @@ bool TWaylandPresenter::Supplanted() const {
       return false;
   }
   return everFocused;
+}
+
+// The compositor gone ends the run at once: even a frame's wait, which a hand-edited Delay can
+// make weeks long, stops (a socket that has hung up would wake every sleep of it at once).
+void TWaylandPresenter::Dispatch(bool readable) {
+  c_->Dispatch(readable);
+  if (Gone() && listener_.Close)
+    listener_.Close();
 }
 
 // Positions in the layout's own coordinates, so that a move from one output to another counts.

@@ -37,7 +37,7 @@ class TWaylandPresenter final : public TPresenter {
 
   int Descriptor() const override { return c_->Descriptor(); }
   bool Pending() override { return c_->Pending(); }
-  void Dispatch(bool readable) override { c_->Dispatch(readable); }
+  void Dispatch(bool readable) override;
   short Events() const { return c_->Events(); }
 
   // On the layer shell (else on full-screen toplevels).

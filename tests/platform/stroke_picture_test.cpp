@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A display that holds every buffer for good: nothing is shown, the strokes kept stay bounded,
-// and once a buffer comes back it shows the picture again.
+// and once a buffer comes back it shows the picture again; dropped, they make way for new ones.
 TEST(StrokePictureHeldTest, HeldForGoodKeepsLittleAndRecovers) {
   std::vector<MemoryBuffer*> made;
   StrokePicture picture([&made](int width, int height) {
@@ -182,6 +182,15 @@ TEST(StrokePictureHeldTest, HeldForGoodKeepsLittleAndRecovers) {
   auto next = picture.NextFrame(false);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->Buffer, made.front());
+  next->Buffer->Committed();
+
+  // Buffers that will never come back (their surface has gone) are dropped, held or not.
+  picture.Drop();
+  made.clear();
+  picture.Resize(32, 32);
+  auto fresh = picture.NextFrame(true);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(made.size(), 1u);
 }
 
 // Many boxes go as one around them all; a new size starts black, with all of it damaged.

@@ -41,6 +41,16 @@ void StrokePicture::Resize(int width, int height) {
   allDamaged_ = true;
 }
 
+void StrokePicture::Drop() {
+  buffers_.clear();
+  width_ = height_ = 0;
+  shown_ = -1;
+  logStart_ += log_.size();
+  log_.clear();
+  boxes_.clear();
+  allDamaged_ = true;
+}
+
 void StrokePicture::SetPenColor(uint32_t color) {
   color_ = color;
 }

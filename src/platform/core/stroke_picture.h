@@ -39,6 +39,9 @@ class StrokePicture : public Canvas {
 
   // A new size (buffer pixels): the picture starts again, black.
   void Resize(int width, int height);
+  // The buffers are no longer the display's to give back (the surface they went on is gone):
+  // they are let go of, busy or not, and the picture starts again, black, at no size.
+  void Drop();
   int Width() const { return width_; }
   int Height() const { return height_; }
 
