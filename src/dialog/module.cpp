@@ -13,16 +13,14 @@
 #include "dialog/sub_form.h"
 #include "platform/core/signals.h"
 #include "platform/qt/application.h"
-#include "saver/qt/wayland_saver.h"
 
 namespace {
 
 // Seconds the toolkit has to show the window and start its loop.
 constexpr unsigned kStartSeconds = 10;
 
-// Creates the one window, runs the loop until it closes; the global reference lives as long.
-template <typename Form>
-int RunMainForm(int argc, char** argv, Form*& instance) {
+// Creates the dialog, runs the loop until it closes; the global reference lives as long.
+int RunDialog(int argc, char** argv) {
   // This module's own signal handling, in place before the watch that its alarm ends.
   InstallTerminationHandling();
   if (TerminationPipe() >= 0)
@@ -32,28 +30,20 @@ int RunMainForm(int argc, char** argv, Form*& instance) {
   app.SetTitle(QStringLiteral("Quorix"));
   app.setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
   {
-    auto form = std::make_unique<Form>();
-    instance = form.get();
+    auto form = std::make_unique<TSubForm>();
+    SubForm = form.get();
     app.Run(form.get());
-    instance = nullptr;
+    SubForm = nullptr;
   }
   // Qt 6.4's Wayland client can hang for good while it takes its connection down (the
-  // destructor waits for its event thread, which waits for events that never come). Our windows
-  // are gone and the settings saved by now, and the compositor cleans up after a client that
+  // destructor waits for its event thread, which waits for events that never come). The window
+  // is gone and the settings saved by now, and the compositor cleans up after a client that
   // leaves, so leave.
   if (app.platformName().startsWith(QLatin1String("wayland"))) {
     std::fflush(nullptr);
     _exit(0);
   }
   return 0;
-}
-
-int RunDialog(int argc, char** argv) {
-  return RunMainForm(argc, argv, SubForm);
-}
-
-int RunWaylandSaver(int argc, char** argv) {
-  return RunMainForm(argc, argv, waylandSaver);
 }
 
 bool ShowError(const char* caption, const char* text) {
@@ -70,7 +60,7 @@ bool ShowError(const char* caption, const char* text) {
   return true;
 }
 
-const QuorixModule kModule{kQuorixModuleVersion, RunDialog, RunWaylandSaver, ShowError};
+const QuorixModule kModule{kQuorixModuleVersion, RunDialog, ShowError};
 
 }  // namespace
 

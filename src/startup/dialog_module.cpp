@@ -57,7 +57,7 @@ const QuorixModule* LoadDialogModule(std::string& error) {
   auto entry = reinterpret_cast<Entry>(dlsym(handle, "QuorixModuleEntry"));
   const QuorixModule* module = entry ? entry() : nullptr;
   if (!module || module->Version != kQuorixModuleVersion || !module->RunDialog ||
-      !module->RunWaylandSaver || !module->ShowError) {
+      !module->ShowError) {
     error = "cannot load " + path + ": not a module of this version of Quorix";
     return nullptr;
   }

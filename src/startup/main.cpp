@@ -3,8 +3,9 @@
 // runs one copy per monitor, and its preview beside them) and end by the signal that ended
 // them, as its hacks do.
 //
-// The saver on X runs on our own loop and draws with the X server; the toolkit's module is
-// loaded only for the dialog, the error box and a saver on a Wayland session.
+// The saver runs on our own loop, on the display's own client library (XCB, libwayland-client);
+// the toolkit's module is loaded only for the dialog and the error box. A platform of the
+// toolkit's own (QT_QPA_PLATFORM=offscreen) means nothing to the saver, which then looks for X.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "platform/x11/connection.h"
 #include "saver/foreign_saver.h"
 #include "saver/frm_main.h"
+#include "saver/wayland_presenter.h"
 #include "saver/x_presenter.h"
 #include "settings/settings_location.h"
 #include "startup/dialog_module.h"
@@ -99,8 +101,28 @@ int RunSaverOnX(SaverApplication& app) {
   if (!connection)
     return Fail(DescribeX(failure));
   auto presenter = TXPresenter::OwnWindows(*connection);
+  app.SetDisplay({presenter->Descriptor(),
+                  [&] { return presenter->Pending(); },
+                  [&](bool readable) { presenter->Dispatch(readable); },
+                  {}});
+  {
+    TfrmMain form(*presenter, app);
+    frmMain = &form;
+    form.Show();
+    app.Run();
+    frmMain = nullptr;
+  }
+  return 0;
+}
+
+int RunSaverOnWayland(SaverApplication& app) {
+  std::string error;
+  auto presenter = TWaylandPresenter::Open(error);
+  if (!presenter)
+    return Fail(error);
   app.SetDisplay({presenter->Descriptor(), [&] { return presenter->Pending(); },
-                  [&](bool readable) { presenter->Dispatch(readable); }});
+                  [&](bool readable) { presenter->Dispatch(readable); },
+                  [&] { return presenter->Events(); }});
   {
     TfrmMain form(*presenter, app);
     frmMain = &form;
@@ -126,8 +148,10 @@ int RunInForeignWindow(SaverApplication& app, StartMode mode, const std::string&
   if (!target)
     return Fail(error);
   const Settings settings = WithOptions(LoadSaverSettings(CurrentSettingsFiles().Read), *options);
-  app.SetDisplay({target->Descriptor(), [&] { return target->Pending(); },
-                  [&](bool readable) { target->Dispatch(readable); }});
+  app.SetDisplay({target->Descriptor(),
+                  [&] { return target->Pending(); },
+                  [&](bool readable) { target->Dispatch(readable); },
+                  {}});
   {
     TForeignSaver saver(*target, app, settings);
     app.Run();
@@ -157,17 +181,13 @@ int main(int argc, char** argv) {
     return Fail(std::string("cannot start: ") + std::strerror(EMFILE));
 
   const DisplayKind display = ChooseDisplay();
-  const bool onToolkit =
-      mode == StartMode::Dialog || (mode == StartMode::Saver && display != DisplayKind::X11);
-  if (onToolkit) {
+  if (mode == StartMode::Dialog) {
     // The toolkit aborts without a display: say so instead.
     if (const DisplayProblem problem = CheckDisplay(false); problem != DisplayProblem::Usable)
       return Fail(DescribeDisplayProblem(problem));
     if (TerminationSignal() != 0)
       return 0;
-    return RunModule(
-        mode == StartMode::Dialog ? &QuorixModule::RunDialog : &QuorixModule::RunWaylandSaver, argc,
-        argv);
+    return RunModule(&QuorixModule::RunDialog, argc, argv);
   }
 
   SaverApplication app;
@@ -175,7 +195,9 @@ int main(int argc, char** argv) {
   app.SetErrorPresenter(ShowErrorBox);
   int code = 0;
   if (TerminationSignal() == 0)
-    code = foreign ? RunInForeignWindow(app, mode, commandLine) : RunSaverOnX(app);
+    code = foreign                           ? RunInForeignWindow(app, mode, commandLine)
+           : display == DisplayKind::Wayland ? RunSaverOnWayland(app)
+                                             : RunSaverOnX(app);
   // Everything is cleaned up by now; the saver ends with 0 after a signal.
   if (foreign && TerminationSignal() != 0)
     EndBySignal(TerminationSignal());

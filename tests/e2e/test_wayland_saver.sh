@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The saver under a headless sway on native Wayland: full screen and focused, nothing on the
-# screen but black and the streak colours (the arrow cursor included), no complaint printed, and
-# a key ends it with 0.
+# The saver under a headless sway on native Wayland: over the whole output, nothing on the screen
+# but black and the streak colours (the arrow cursor included), no complaint printed, and a key
+# ends it with 0. On an output at scale 2 it covers the output as well, in its device pixels.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 start_sway
@@ -11,8 +11,8 @@ wl_pointer_at 960 540
 wl_has_streaks -c || fail "no cursor on the desktop: $(wl_colours -c | head)"
 
 start_quorix /s
-wait_until 20 wl_saver_shown || fail "no full-screen, focused saver: $(wl_msg -t get_tree)"
-pass "full screen and focused"
+wait_until 20 wl_saver_shown || fail "the saver does not cover the output: $(wl_colours -c | head)"
+pass "over the whole output"
 wait_until 10 wl_has_streaks || fail "no streaks drawn"
 for shot in 1 2 3; do
   wl_only_streak_colours -c || fail "picture $shot has other colours: $WL_SEEN"
@@ -25,3 +25,17 @@ wait_exit "$QPID" 5
 pass "a key ends it with 0"
 [ -s "$WORK/quorix.out" ] && fail "it printed: $(cat "$WORK/quorix.out")"
 pass "nothing printed"
+
+# At scale 2 the buffers are the output's device pixels: a buffer of the surface's own size would
+# leave three quarters of the output to the desktop, or be stretched into colours of its own.
+wl_msg output HEADLESS-1 scale 2 >/dev/null
+start_quorix /s
+wait_until 20 wl_saver_shown || fail "at scale 2 the output shows $WL_SEEN"
+wait_until 10 wl_has_streaks || fail "no streaks at scale 2"
+for shot in 1 2; do
+  wl_only_streak_colours -c || fail "at scale 2 picture $shot has other colours: $WL_SEEN"
+done
+wl_key_ends a "$QPID" || fail "a key did not end it at scale 2"
+wait_exit "$QPID" 5
+[ "$CODE" = 0 ] || fail "a key ended it with $CODE at scale 2"
+pass "at scale 2: the whole output, the streak colours only"

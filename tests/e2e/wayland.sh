@@ -18,7 +18,11 @@
 #   wl_key KEY                 a key press and release through a virtual keyboard (wtype)
 #   wl_move DX DY, wl_pointer_at X Y, wl_click [BUTTON]   the seat's pointer: a relative motion,
 #                              a jump to a point of the layout, a press and release (button1)
-#   wl_saver_shown             the saver's window is mapped, focused and full screen
+#   wl_saver_shown [OUTPUT]    the saver covers the output (HEADLESS-1 unless named): nothing
+#                              there but black and the streak colours, the cursor included, over
+#                              a desktop that is not black (the layer shell's surfaces are in no
+#                              tree of sway's)
+#   saver_pid                  the pid of the user's running `quorix /s`, if any
 #
 # Exits 0 with "SKIP: ..." where the machine has no sway at all.
 
@@ -42,6 +46,7 @@ QUORIX=$WL_DIR/bin/quorix
 WL_SETTINGS=$WL_DIR/bin/quorix.ini
 WL_SESSION_PIDS=()
 WL_X_DISPLAY=
+WL_DESKTOP='#336699'
 
 wl_cleanup() {
   local pid
@@ -114,6 +119,8 @@ start_sway_once() {
       x=$((x + ${sizes[$i]%x*}))
     done
     echo "xwayland $xwayland"
+    # A desktop that is not black, so that an output the saver leaves uncovered shows.
+    echo "output * background $WL_DESKTOP solid_color"
     echo "default_border none"
     echo "focus_follows_mouse no"
   } >"$config"
@@ -134,6 +141,8 @@ start_sway_once() {
   wait_until 20 sway_answers || { WL_WHY="sway does not answer"; return 1; }
   [ "$(wl_msg -r -t get_outputs | jq length)" = "${#sizes[@]}" ] ||
     { WL_WHY="sway made no ${#sizes[@]} outputs: $(wl_msg -t get_outputs)"; return 1; }
+  wait_until 20 eval 'wl_colours HEADLESS-1 | grep -qx "$WL_DESKTOP"' ||
+    { WL_WHY="no desktop background: $(wl_colours HEADLESS-1 | head -3)"; return 1; }
 
   wl_start wayvnc -u "$WL_DIR/run/vnc.sock" >"$WORK/wayvnc.log" 2>&1
   unset 'PIDS[-1]'
@@ -206,8 +215,7 @@ wl_click() {
     wl_msg seat seat0 cursor release "${1:-button1}" >/dev/null
 }
 
-# wl_saver_shown: the saver's window is mapped, focused and full screen.
 wl_saver_shown() {
-  wl_tree_query '[.. | objects | select(.name? == "frmMain" and .pid? != null)]
-    | any(.focused and .fullscreen_mode == 1)' | grep -qx true
+  wl_only_streak_colours -c "${1:-HEADLESS-1}"
 }
+saver_pid() { pgrep -u "$WL_USER" -f "^$QUORIX /s\$" | head -n 1; }

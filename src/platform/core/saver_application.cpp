@@ -50,12 +50,15 @@ void SaverApplication::Sleep(int64_t ms) {
   pollfd watched[2];
   nfds_t count = 0;
   if (display_.Descriptor >= 0)
-    watched[count++] = {display_.Descriptor, POLLIN, 0};
+    watched[count++] = {display_.Descriptor, display_.Events ? display_.Events() : short(POLLIN),
+                        0};
   // Once handled, the pipe would only wake us again for nothing.
   if (!signalHandled_ && TerminationPipe() >= 0)
     watched[count++] = {TerminationPipe(), POLLIN, 0};
   const int timeout = ms < 0 ? -1 : int(std::min<int64_t>(ms, std::numeric_limits<int>::max()));
-  if (poll(watched, count, timeout) > 0 && display_.Descriptor >= 0 && watched[0].revents != 0)
+  // Room to write is no reason to read: the dispatch flushes on its own.
+  if (poll(watched, count, timeout) > 0 && display_.Descriptor >= 0 &&
+      (watched[0].revents & ~POLLOUT) != 0)
     displayReadable_ = true;
 }
 

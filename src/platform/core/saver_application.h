@@ -35,12 +35,15 @@ class SaverApplication final : public ApplicationFrame {
   void SetOnIdle(IdleHandler handler) { onIdle_ = std::move(handler); }
 
   // The display connection: its descriptor wakes the sleep; Pending() says that events were
-  // already read off it (so the descriptor would not show them); Dispatch(readable) handles what
-  // has arrived, reading the socket only when the last poll found it readable.
+  // already read off it (so the descriptor would not show them), and is the last call before the
+  // sleep; Dispatch(readable) handles what has arrived, reading the socket only when the last
+  // poll found it readable. Events() is what the sleep waits for on the descriptor (POLLIN when
+  // not given; POLLOUT as well while the connection waits for room to write).
   struct Display {
     int Descriptor = -1;
     std::function<bool()> Pending;
     std::function<void(bool readable)> Dispatch;
+    std::function<short()> Events;
   };
   void SetDisplay(Display display) { display_ = std::move(display); }
 

@@ -1,0 +1,96 @@
+// A surface over one whole output, above every window: on the layer shell's overlay layer,
+// anchored to the four edges with the keyboard held, or where the compositor has no layer
+// shell an xdg toplevel made full screen on that output.
+//
+// Nothing may be attached before the compositor's first configure; each configure gives the
+// size (in the surface's own pixels; the buffers are that times the output's scale) and asks for
+// a commit that answers it, which Configured() says until Committed(). A configure of 0x0 takes
+// the output's own size.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/core/stroke_picture.h"
+#include "platform/wayland/output.h"
+
+struct wl_callback;
+struct wl_compositor;
+struct wl_surface;
+struct xdg_surface;
+struct xdg_toplevel;
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+struct zwlr_layer_surface_v1;
+
+class WlScreenSurface {
+ public:
+  // Told of a configure that asks for a commit, and of the compositor closing the surface.
+  struct Handlers {
+    std::function<void()> Configured;
+    std::function<void()> Closed;
+  };
+
+  // On the layer shell where there is one, else on xdg-shell.
+  WlScreenSurface(wl_compositor* compositor, zwlr_layer_shell_v1* layers, xdg_wm_base* base,
+                  const WlOutput& output, Handlers handlers);
+  ~WlScreenSurface();
+  WlScreenSurface(const WlScreenSurface&) = delete;
+  WlScreenSurface& operator=(const WlScreenSurface&) = delete;
+
+  void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+
+  wl_surface* Surface() const { return surface_; }
+  const WlOutput& Output() const { return output_; }
+  bool OnLayer() const { return layer_ != nullptr; }
+  // A toplevel that the compositor shows as the active window (a layer surface always is).
+  bool Active() const { return active_; }
+
+  // Configured at least once: buffers may go on it.
+  bool Ready() const { return serial_ != 0 || acked_; }
+  // A configure waits for its answer.
+  bool Configured() const { return unanswered_; }
+  // The size in buffer pixels, and the scale.
+  int PixelWidth() const { return width_ * Scale(); }
+  int PixelHeight() const { return height_ * Scale(); }
+  int Scale() const { return scale_; }
+  // While the compositor has not drawn the last frame, the next one waits.
+  bool FramePending() const { return frame_ != nullptr; }
+
+  // Puts `buffer` on the surface with `damage` (buffer pixels; empty: all of it), asking for a
+  // frame callback when `paced`.
+  void Commit(struct wl_buffer* buffer, const std::vector<DamageBox>& damage, bool paced);
+
+  // The listeners' way in.
+  void Configure(uint32_t serial, int width, int height);
+  void ProposeSize(int width, int height, bool active) {
+    proposedW_ = width, proposedH_ = height, proposedActive_ = active;
+  }
+  void ConfigureProposed(uint32_t serial) {
+    active_ = proposedActive_;
+    Configure(serial, proposedW_, proposedH_);
+  }
+  void Close();
+  void FrameDone();
+
+ private:
+  wl_surface* surface_ = nullptr;
+  zwlr_layer_surface_v1* layer_ = nullptr;
+  xdg_surface* xdgSurface_ = nullptr;
+  xdg_toplevel* toplevel_ = nullptr;
+  wl_callback* frame_ = nullptr;
+  const WlOutput& output_;
+  Handlers handlers_;
+  uint32_t serial_ = 0;
+  bool acked_ = false;
+  bool unanswered_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  int scale_ = 1;
+  int bufferScale_ = 1;
+  bool active_ = true;
+  bool proposedActive_ = true;
+  int proposedW_ = 0;
+  int proposedH_ = 0;
+};

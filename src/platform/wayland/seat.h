@@ -1,0 +1,55 @@
+// A seat's input, turned into what ends the saver: a key pressed (not those already held when
+// the keyboard came to us), a button, the wheel, a touch, and the pointer's positions (its
+// entry's first). The cursor is hidden on every entry into our surfaces.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_seat;
+struct wl_surface;
+struct wl_touch;
+
+class WlSeat {
+ public:
+  struct Handlers {
+    std::function<void()> Key;
+    std::function<void()> Click;
+    // A position on `surface`, in its own (logical) pixels.
+    std::function<void(wl_surface* surface, double x, double y)> Move;
+  };
+
+  // Listens from the start, so that the seat's first capabilities are not lost; the handlers
+  // may come later.
+  explicit WlSeat(wl_seat* seat);
+  ~WlSeat();
+  WlSeat(const WlSeat&) = delete;
+  WlSeat& operator=(const WlSeat&) = delete;
+
+  void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+
+  // The listeners' way in.
+  void Capabilities(uint32_t capabilities);
+  void PointerEnter(uint32_t serial, wl_surface* surface, double x, double y);
+  void PointerMotion(double x, double y);
+  void PointerLeave() { over_ = nullptr; }
+  void KeyboardEnter(wl_surface* surface) { focused_ = surface, everFocused_ = true; }
+  void KeyboardLeave() { focused_ = nullptr; }
+
+  // The surface that has the keyboard (null: none of ours), and whether one ever had it.
+  wl_surface* Focused() const { return focused_; }
+  bool EverFocused() const { return everFocused_; }
+  const Handlers& Input() const { return handlers_; }
+
+ private:
+  wl_seat* seat_;
+  Handlers handlers_;
+  wl_keyboard* keyboard_ = nullptr;
+  wl_pointer* pointer_ = nullptr;
+  wl_touch* touch_ = nullptr;
+  wl_surface* over_ = nullptr;
+  wl_surface* focused_ = nullptr;
+  bool everFocused_ = false;
+};

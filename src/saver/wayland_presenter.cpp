@@ -1,0 +1,231 @@
+#include "saver/wayland_presenter.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+std::unique_ptr<TWaylandPresenter> TWaylandPresenter::Open(std::string& error) {
+  const char* why = nullptr;
+  auto c = WlConnection::Open(&why);
+  if (!c) {
+    error = why;
+    return nullptr;
+  }
+  // Full-screen toplevels on a compositor that offers both, for trying them out.
+  if (const char* shell = std::getenv("QUORIX_WAYLAND_SHELL");
+      shell && std::strcmp(shell, "xdg") == 0 && c->WmBase())
+    c->ForgetLayerShell();
+  std::unique_ptr<TWaylandPresenter> p(new TWaylandPresenter(std::move(c)));
+  TWaylandPresenter* presenter = p.get();
+  p->c_->SetOnChange([presenter] { presenter->FollowOutputs(); });
+  p->c_->SetInput({
+      [presenter] {
+        if (presenter->listener_.Key)
+          presenter->listener_.Key();
+      },
+      [presenter] {
+        if (presenter->listener_.Click)
+          presenter->listener_.Click();
+      },
+      [presenter](wl_surface* surface, double x, double y) { presenter->Moved(surface, x, y); },
+  });
+  p->FollowOutputs();
+  // The first configures, so that the picture starts at its size.
+  if (!p->c_->Roundtrip()) {
+    error = "the Wayland compositor closed the connection";
+    return nullptr;
+  }
+  // The answers to them, black pictures, go at once: the first frame is on the screen while the
+  // field is still being made.
+  p->c_->Flush();
+  return p;
+}
+
+TWaylandPresenter::TWaylandPresenter(std::unique_ptr<WlConnection> c)
+    : c_(std::move(c)), picture_([shm = c_->Shm()](int width, int height) {
+        return std::unique_ptr<PictureBuffer>(ShmBuffer::Make(shm, width, height));
+      }) {}
+
+TWaylandPresenter::~TWaylandPresenter() {
+  c_->SetOnChange(nullptr);
+  c_->SetInput({});
+  screens_.clear();
+}
+
+// A surface for each complete output, none for those gone; the first output shows the picture.
+void TWaylandPresenter::FollowOutputs() {
+  if (hidden_)
+    return;
+  std::vector<Screen> kept;
+  for (const auto& output : c_->Outputs()) {
+    if (!output->Done())
+      continue;
+    Screen screen;
+    for (Screen& old : screens_) {
+      if (old.Output == output.get())
+        screen = std::move(old);
+    }
+    screen.Output = output.get();
+    kept.push_back(std::move(screen));
+  }
+  screens_ = std::move(kept);  // the surfaces of outputs gone go with the old list
+  const WlOutput* main = screens_.empty() ? nullptr : screens_.front().Output;
+  if (main != mainOutput_) {
+    // The picture moves to another output: what showed black there shows the streaks now, in
+    // buffers of its own, as the old surface's may never come back.
+    mainOutput_ = main;
+    picture_.Drop();
+    if (!screens_.empty()) {
+      Screen& first = screens_.front();
+      first.Black.reset();
+      first.Surface.reset();
+    }
+  }
+  for (Screen& screen : screens_) {
+    if (screen.Surface || screen.Closed)
+      continue;
+    screen.Surface =
+        std::make_unique<WlScreenSurface>(c_->Compositor(), c_->LayerShell(), c_->WmBase(),
+                                          *screen.Output, WlScreenSurface::Handlers{});
+    const WlScreenSurface* surface = screen.Surface.get();
+    screen.Surface->SetHandlers(
+        {[this, surface] { Configured(surface); }, [this, surface] { ClosedBy(surface); }});
+  }
+}
+
+TWaylandPresenter::Screen* TWaylandPresenter::Main() {
+  return screens_.empty() ? nullptr : &screens_.front();
+}
+
+// The surfaces are up since Open, mapped by the commits that answer their first configures.
+void TWaylandPresenter::Show() {}
+
+FieldSize TWaylandPresenter::Size() const {
+  if (picture_.Width() > 0)
+    return {picture_.Width(), picture_.Height()};
+  if (!screens_.empty()) {
+    const WlOutput& output = *screens_.front().Output;
+    return {output.PixelWidth(), output.PixelHeight()};
+  }
+  return {0, 0};
+}
+
+// The compositor asks for a commit: the whole picture (or the black) at the surface's size.
+void TWaylandPresenter::Configured(const WlScreenSurface* surface) {
+  if (hidden_)
+    return;
+  for (Screen& screen : screens_) {
+    if (screen.Surface.get() != surface)
+      continue;
+    if (&screen == Main()) {
+      picture_.Resize(surface->PixelWidth(), surface->PixelHeight());
+      ShowPicture(*screen.Surface, true);
+    } else {
+      ShowBlack(screen);
+    }
+  }
+}
+
+// A black that never changes: one buffer, shown again while the compositor still holds it.
+void TWaylandPresenter::ShowBlack(Screen& screen) {
+  WlScreenSurface& surface = *screen.Surface;
+  if (!screen.Black || screen.Black->Width() != surface.PixelWidth() ||
+      screen.Black->Height() != surface.PixelHeight())
+    screen.Black = ShmBuffer::Make(c_->Shm(), surface.PixelWidth(), surface.PixelHeight());
+  if (screen.Black)
+    surface.Commit(screen.Black->Handle(), {}, false);
+}
+
+// One commit a frame at most: while the compositor has not drawn the last one, the strokes
+// gather and go with the next.
+void TWaylandPresenter::ShowPicture(WlScreenSurface& surface, bool whole) {
+  if (surface.FramePending() && !whole)
+    return;
+  auto frame = picture_.NextFrame(whole);
+  if (!frame)
+    return;
+  surface.Commit(static_cast<ShmBuffer*>(frame->Buffer)->Handle(), frame->Damage, true);
+  frame->Buffer->Committed();
+}
+
+void TWaylandPresenter::ClosedBy(const WlScreenSurface* surface) {
+  for (Screen& screen : screens_) {
+    if (screen.Surface.get() == surface) {
+      screen.Closed = true;
+      screen.Black.reset();
+      // Destroyed outside its own listener.
+      closed_.push_back(std::move(screen.Surface));
+    }
+  }
+}
+
+void TWaylandPresenter::Present() {
+  closed_.clear();
+  if (hidden_ || Gone())
+    return;
+  if (Supplanted()) {
+    if (listener_.Close)
+      listener_.Close();
+    return;
+  }
+  Screen* main = Main();
+  if (main && main->Surface && main->Surface->Ready())
+    ShowPicture(*main->Surface, main->Surface->Configured());
+}
+
+void TWaylandPresenter::Hide() {
+  if (hidden_)
+    return;
+  hidden_ = true;
+  if (Gone())
+    return;
+  screens_.clear();
+  closed_.clear();
+}
+
+// Full-screen toplevels have no place above every window: one that another window has put out of
+// the active place, with the keyboard gone from all of ours, ends the saver as input would. Layer
+// surfaces stay on top whatever comes.
+bool TWaylandPresenter::Supplanted() const {
+  if (OnLayers() || screens_.empty())
+    return false;
+  bool everFocused = false;
+  for (const auto& seat : c_->Seats()) {
+    everFocused = everFocused || seat->EverFocused();
+    for (const Screen& screen : screens_) {
+      if (screen.Surface && seat->Focused() == screen.Surface->Surface())
+        return false;
+    }
+  }
+  for (const Screen& screen : screens_) {
+    if (screen.Surface && screen.Surface->Active())
+      return false;
+  }
+  return everFocused;
+}
+
+// The compositor gone ends the run at once: even a frame's wait, which a hand-edited Delay can
+// make weeks long, stops (a socket that has hung up would wake every sleep of it at once).
+void TWaylandPresenter::Dispatch(bool readable) {
+  c_->Dispatch(readable);
+  if (Gone() && listener_.Close)
+    listener_.Close();
+}
+
+// Positions in the layout's own coordinates, so that a move from one output to another counts.
+// While the outputs are being rearranged the compositor moves our surfaces under the pointer,
+// and tells of it before the outputs' new places: those reports are no movement of the user's.
+void TWaylandPresenter::Moved(wl_surface* surface, double x, double y) {
+  for (const auto& output : c_->Outputs()) {
+    if (output->Changing())
+      return;
+  }
+  for (const Screen& screen : screens_) {
+    if (!screen.Surface || screen.Surface->Surface() != surface)
+      continue;
+    if (listener_.Move)
+      listener_.Move(screen.Output->X() + int(std::floor(x)),
+                     screen.Output->Y() + int(std::floor(y)), 0);
+    return;
+  }
+}
