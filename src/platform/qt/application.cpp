@@ -3,12 +3,10 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
-#include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
-#include <QPixmap>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QToolTip>
@@ -18,7 +16,6 @@
 #include <exception>
 #include <limits>
 
-#include "platform/core/cursor.h"
 #include "platform/core/signals.h"
 #include "platform/qt/fonts.h"
 
@@ -34,26 +31,6 @@ const QEvent::Type kQuitRequest = static_cast<QEvent::Type>(QEvent::User + 0x51)
 int DisplayDescriptor() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 && x11->connection() ? xcb_get_file_descriptor(x11->connection()) : -1;
-}
-
-// Qt on Wayland sets no cursor at all for Qt::BlankCursor when the window is shown after the
-// override, so the compositor keeps drawing its arrow over us; a cursor image with no opaque
-// pixel it does set.
-QCursor BlankCursor() {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-    return QCursor(Qt::BlankCursor);
-  QPixmap clear(16, 16);
-  clear.fill(Qt::transparent);
-  return QCursor(clear, 0, 0);
-}
-
-void FollowCursorCount(bool hidden) {
-  static bool blanked = false;
-  if (hidden && !blanked)
-    QGuiApplication::setOverrideCursor(BlankCursor());
-  else if (!hidden && blanked)
-    QGuiApplication::restoreOverrideCursor();
-  blanked = hidden;
 }
 
 QColor FromColorRef(uint32_t color) {
@@ -72,7 +49,6 @@ Application::Application(int& /*argc*/, char** argv) : QApplication(gQtArgc, QtA
   MapFormFonts();
   setQuitOnLastWindowClosed(false);
   WatchSignals();
-  SetCursorObserver(FollowCursorCount);
 }
 
 void Application::WatchSignals() {
@@ -103,9 +79,7 @@ void Application::SignalArrived() {
   }
 }
 
-Application::~Application() {
-  SetCursorObserver(nullptr);
-}
+Application::~Application() = default;
 
 Application* Application::Instance() {
   return static_cast<Application*>(QCoreApplication::instance());

@@ -16,8 +16,6 @@
 //   connection, every watched event source and the signal pipe, until `ms` have passed or one
 //   of them has something; elsewhere in the toolkit's own wait. The next ProcessMessages()
 //   dispatches what arrived.
-// - While the cursor's display count (platform/core/cursor.h) is below 0, a blank cursor
-//   overrides every window's.
 // - SIGTERM, SIGINT and SIGHUP close the main window as the user's input would (its close
 //   handler runs, then the loop ends), from any state: an open error box or menu is dismissed
 //   first. The handler (platform/signals.h) only writes to a pipe that the event loop reads.
