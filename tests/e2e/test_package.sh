@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 # A package is made from the plain build; the sanitizers' build is no program to ship (and its
 # leak checker, on in the test user's runs, ends the dialog with 1 over the toolkit's leftovers).
-if nm -D "$BUILT" 2>/dev/null | grep -q __asan_init; then
+if nm -D "$BUILT" 2>/dev/null | grep __asan_init >/dev/null; then
   echo "SKIP: $BUILT is built with the sanitizers; the package is tested from the plain build"
   exit 0
 fi

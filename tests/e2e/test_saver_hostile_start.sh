@@ -121,6 +121,12 @@ starved() {
 covers_screen() { xwininfo -id "$(window_named frmMain)" | grep -q 'Width: 1920$'; }
 limits_tried=("" "-v 100000")
 [ "$(id -u)" = 0 ] && limits_tried+=("-u 1" "-u 1 -v 100000")
+# The sanitizers reserve far more address space than any such limit leaves, and their leak
+# check wants a thread of its own at the end: there the limits are the plain build's to try.
+if nm -D "$QUORIX" 2>/dev/null | grep __asan_init >/dev/null; then
+  echo "SKIP: ulimit -v and -u under the sanitizers' build"
+  limits_tried=("")
+fi
 for limits in "${limits_tried[@]}"; do
   starved "$limits" /s
   wait_until 20 has_window frmMain || fail "no saver window, ulimit '$limits': $(cat "$WORK/err")"
