@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -95,24 +96,26 @@ std::string DescribeX(XConnection::Failure failure) {
                                     : DisplayProblem::NoDisplay);
 }
 
+// The saver window on `presenter` as the main window, until it closes. `events`: what the sleep
+// waits for on the display's descriptor, where that is more than its input.
+int RunSaverWindow(SaverApplication& app, TPresenter& presenter, std::function<short()> events) {
+  app.SetDisplay({presenter.Descriptor(), [&] { return presenter.Pending(); },
+                  [&](bool readable) { presenter.Dispatch(readable); }, std::move(events)});
+  TfrmMain form(presenter, app);
+  frmMain = &form;
+  form.Show();
+  app.Run();
+  frmMain = nullptr;
+  return 0;
+}
+
 int RunSaverOnX(SaverApplication& app) {
   XConnection::Failure failure{};
   auto connection = XConnection::Open(failure);
   if (!connection)
     return Fail(DescribeX(failure));
   auto presenter = TXPresenter::OwnWindows(*connection);
-  app.SetDisplay({presenter->Descriptor(),
-                  [&] { return presenter->Pending(); },
-                  [&](bool readable) { presenter->Dispatch(readable); },
-                  {}});
-  {
-    TfrmMain form(*presenter, app);
-    frmMain = &form;
-    form.Show();
-    app.Run();
-    frmMain = nullptr;
-  }
-  return 0;
+  return RunSaverWindow(app, *presenter, {});
 }
 
 int RunSaverOnWayland(SaverApplication& app) {
@@ -120,17 +123,7 @@ int RunSaverOnWayland(SaverApplication& app) {
   auto presenter = TWaylandPresenter::Open(error);
   if (!presenter)
     return Fail(error);
-  app.SetDisplay({presenter->Descriptor(), [&] { return presenter->Pending(); },
-                  [&](bool readable) { presenter->Dispatch(readable); },
-                  [&] { return presenter->Events(); }});
-  {
-    TfrmMain form(*presenter, app);
-    frmMain = &form;
-    form.Show();
-    app.Run();
-    frmMain = nullptr;
-  }
-  return 0;
+  return RunSaverWindow(app, *presenter, [&] { return presenter->Events(); });
 }
 
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/file_fixture.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/profile.h"
+#include "platform/file_fixture.h"
 
 namespace {
 

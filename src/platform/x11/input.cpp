@@ -3,20 +3,17 @@
 #include <cstdlib>
 
 XInput::XInput(XConnection& c, xcb_window_t window, Handlers handlers)
-    : c_(c), window_(window), handlers_(std::move(handlers)) {
+    : c_(c),
+      window_(window),
+      root_(c.Screens()[c.DefaultScreen()]->root),
+      handlers_(std::move(handlers)) {
   xcb_connection_t* xcb = c.Raw();
   const auto focusAsked = xcb_get_input_focus(xcb);
-  const auto treeAsked = xcb_query_tree(xcb, window);
   c.InternAtoms({"_NET_ACTIVE_WINDOW"});
   if (auto* focus = xcb_get_input_focus_reply(xcb, focusAsked, nullptr)) {
     previousFocus_ = focus->focus;
     previousRevert_ = focus->revert_to;
     std::free(focus);
-  }
-  root_ = c.Screens()[c.DefaultScreen()]->root;
-  if (auto* tree = xcb_query_tree_reply(xcb, treeAsked, nullptr)) {
-    root_ = tree->root;
-    std::free(tree);
   }
 }
 

@@ -21,7 +21,7 @@ class XInput {
     std::function<void(int x, int y, bool elsewhere)> Move;
   };
 
-  // Remembers where the focus is now, to give it back.
+  // `window` is on the default X screen. Remembers where the focus is now, to give it back.
   XInput(XConnection& c, xcb_window_t window, Handlers handlers);
 
   // Takes the grabs (the pointer's with `cursor` shown) and the keyboard focus. The server
