@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/qt/title_bar.h"
+
 // Xlib's macros (None, Bool, Status) clash with Qt's names: it comes after every Qt header.
 #include <X11/Xlib.h>
 
@@ -52,8 +54,12 @@ class SizeKeeper : public QObject {
       return false;
     switch (event->type()) {
       case QEvent::Show:
-        if (!event->spontaneous())
+        if (!event->spontaneous()) {
           WriteFixedFrameHints(window_);
+          // Qt makes its frame as the window is shown, after this event.
+          if (!titleBar_)
+            Later([this] { TakeOverFrame(); });
+        }
         break;
       case QEvent::Resize:
         if (window_->size() == size_)
@@ -85,6 +91,26 @@ class SizeKeeper : public QObject {
     QTimer::singleShot(0, this, f);
   }
 
+  // Where Qt draws the frame itself (a Wayland compositor that leaves it to the client), the
+  // window goes frameless and carries a title bar of its own, with its controls moved below it.
+  void TakeOverFrame() {
+    QWindow* handle = window_->windowHandle();
+    if (!handle || !qGuiApp->platformName().startsWith(QLatin1String("wayland")) ||
+        handle->frameMargins().isNull())
+      return;
+    titleBar_ = new TitleBar(window_);
+    const QList<QWidget*> controls = window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls) {
+      if (control != titleBar_)
+        control->move(control->pos() + QPoint(0, TitleBar::kHeight));
+    }
+    window_->overrideWindowFlags(window_->windowFlags() | Qt::FramelessWindowHint);
+    handle->setFlags(window_->windowFlags());
+    size_.rheight() += TitleBar::kHeight;
+    window_->setFixedSize(size_);
+    titleBar_->show();
+  }
+
   void PutBack() {
     if (putBacks_ >= kMostPutBacks)
       return;
@@ -98,6 +124,7 @@ class SizeKeeper : public QObject {
   QWidget* window_;
   QSize size_;
   int putBacks_ = 0;
+  TitleBar* titleBar_ = nullptr;
 };
 
 }  // namespace
