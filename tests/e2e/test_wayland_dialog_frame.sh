@@ -113,7 +113,8 @@ wait_until 10 moved ||
   fail "a drag by $((5 * dx)),$((5 * dy)) on the title bar left it at $left,$top (from $was_left,$was_top)"
 pass "a drag on the title bar moves the dialog"
 
-# Clicks from the left end of the bar to the right, until one ends the dialog.
+# Clicks from the left end of the bar to the right, until one ends the dialog; the bar is where
+# the drag left it.
 bar_y=$((top + 12))
 closed_at='' lost_at=''
 for ((x = left + 4; x <= right - 2; x += 6)); do
