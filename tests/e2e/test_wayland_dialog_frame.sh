@@ -33,17 +33,23 @@ read -r origin_x origin_y < <(xwininfo -id "$output" |
 # pointer_at X Y: the pointer at a point of weston's output.
 pointer_at() { xdotool mousemove $((origin_x + $1)) $((origin_y + $2)); }
 
-# dialog_box: "LEFT TOP RIGHT BOTTOM" of all that is not desktop on weston's output, the
-# dialog's frame included. weston draws its pointer into the picture wherever it last was: with
-# the pointer in one corner and then in the other, what both pictures share is the dialog.
+# box_with_pointer_at X Y: "LEFT TOP RIGHT BOTTOM" of all that is not desktop on weston's
+# output, once that holds the pointer at X,Y (weston may not have drawn its move yet).
 box_with_pointer_at() {
   pointer_at "$1" "$2"
-  local shot=$WORK/shot-$RANDOM.png
+  local shot=$WORK/shot-$RANDOM.png box
   import -window "$output" "$shot" || return 1
-  convert "$shot" -bordercolor "$desktop" -border 1 -trim -format '%X %Y %w %h' info: |
-    awk '{ x = $1 - 1; y = $2 - 1; print x, y, x + $3 - 1, y + $4 - 1 }'
+  box=$(convert "$shot" -bordercolor "$desktop" -border 1 -trim -format '%X %Y %w %h' info: |
+    awk '{ x = $1 - 1; y = $2 - 1; print x, y, x + $3 - 1, y + $4 - 1 }')
   rm -f "$shot"
+  # shellcheck disable=SC2086
+  set -- "$1" "$2" $box
+  [ "$#" = 6 ] && [ "$3" -le "$1" ] && [ "$4" -le "$2" ] && [ "$5" -ge "$1" ] && [ "$6" -ge "$2" ] &&
+    echo "$box"
 }
+# dialog_box: the same box for the dialog alone, its frame included. weston draws its pointer
+# into the picture: with the pointer in one corner and then in the other, what both boxes share
+# is the dialog.
 dialog_box() {
   local one two
   one=$(box_with_pointer_at 2 2) && two=$(box_with_pointer_at 1020 765) || return 1
