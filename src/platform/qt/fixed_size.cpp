@@ -2,11 +2,15 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/qt/title_bar.h"
+
+// One of Qt's names that Xlib takes for a macro.
+static constexpr QEvent::Type kExposeEvent = QEvent::Expose;
 
 // Xlib's macros (None, Bool, Status) clash with Qt's names: it comes after every Qt header.
 #include <X11/Xlib.h>
@@ -50,13 +54,17 @@ class SizeKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Qt makes its frame as the window is shown, after the show event, or, where the compositor
+    // says later that the frame is the client's, once that answer is in: by the next exposure.
+    if (watched == handle_ && event->type() == kExposeEvent && !titleBar_)
+      Later([this] { TakeOverFrame(); });
     if (watched != window_)
       return false;
     switch (event->type()) {
       case QEvent::Show:
         if (!event->spontaneous()) {
           WriteFixedFrameHints(window_);
-          // Qt makes its frame as the window is shown, after this event.
+          WatchHandle();
           if (!titleBar_)
             Later([this] { TakeOverFrame(); });
         }
@@ -89,6 +97,14 @@ class SizeKeeper : public QObject {
   template <typename F>
   void Later(F f) {
     QTimer::singleShot(0, this, f);
+  }
+
+  void WatchHandle() {
+    QWindow* handle = window_->windowHandle();
+    if (handle == handle_ || !qGuiApp->platformName().startsWith(QLatin1String("wayland")))
+      return;
+    handle_ = handle;
+    handle_->installEventFilter(this);
   }
 
   // Where Qt draws the frame itself (a Wayland compositor that leaves it to the client), the
@@ -125,6 +141,7 @@ class SizeKeeper : public QObject {
   QSize size_;
   int putBacks_ = 0;
   TitleBar* titleBar_ = nullptr;
+  QPointer<QWindow> handle_;
 };
 
 }  // namespace
