@@ -3,9 +3,10 @@
 # offers closing only. weston has no say in frames; cage answers Qt's question about the frame
 # (the client's) only after the window is shown. Under both, clicks all along the bar neither
 # maximise nor minimise the dialog, and the one at the bar's right end closes it with 0 and
-# nothing saved; under weston a drag on the bar moves it (cage moves no windows). Each compositor
-# runs on its X11 backend in an Xvfb of its own, where xdotool's pointer reaches it; the
-# client's protocol log (WAYLAND_DEBUG) shows what it asked of the compositor.
+# nothing saved; under weston a drag on the bar moves it (cage moves no windows), and cage's
+# maximising gets a few answers, not endless ones. Each compositor runs on its X11 backend in an
+# Xvfb of its own, where xdotool's pointer reaches it; the client's protocol log (WAYLAND_DEBUG)
+# shows what it asked of the compositor.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 
@@ -187,6 +188,10 @@ for host in weston cage; do
   [ "$closed_at" -ge $((right - 40)) ] || fail "$host: a click at $closed_at on the bar" \
     "$left-$right closed the dialog: the close button is not at its right end"
   pass "$host: clicks along the title bar neither maximise nor minimise; its right end closes it"
+  # cage maximises every window, and says so again each time the dialog takes its own state
+  # back: past a few tries the dialog lets it be, at its fixed size, rather than answer forever.
+  answers=$(grep -c 'xdg_toplevel@[0-9]*\.unset_maximized(' "$log")
+  [ "$answers" -le 10 ] || fail "$host: the dialog asked $answers times not to be maximised"
   wait_until 10 test -s "$exit_file" || fail "$host: the dialog did not end after its close button"
   [ "$(cat "$exit_file")" = 0 ] || fail "$host: the close button ended it with $(cat "$exit_file")"
   [ -e "$WL_SETTINGS" ] && fail "$host: closing the dialog wrote $(cat "$WL_SETTINGS")"

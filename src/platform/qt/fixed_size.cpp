@@ -1,5 +1,6 @@
 #include "platform/qt/fixed_size.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -76,10 +77,10 @@ class SizeKeeper : public QObject {
           Later([this] { PutBack(); });
         break;
       case QEvent::WindowStateChange:
+        // Back to no state is no sign that the window has its way: a compositor that maximises
+        // every window (cage) says so again at once, keeping its size to the fixed one.
         if (window_->windowState() & kResizingStates)
           Later([this] { PutBack(); });
-        else if (window_->size() == size_)
-          putBacks_ = 0;
         break;
       default:
         break;
@@ -92,6 +93,7 @@ class SizeKeeper : public QObject {
   // A window manager that insists on its own size (a tiling one) would answer every put-back
   // with the same resize; past a few tries in a row the window takes the size it is given.
   static constexpr int kMostPutBacks = 5;
+  static constexpr qint64 kQuietMs = 1000;
 
   // After the event that brought the change, not inside it.
   template <typename F>
@@ -128,9 +130,13 @@ class SizeKeeper : public QObject {
   }
 
   void PutBack() {
+    // Tries in a row: a quiet spell since the last one starts the count again.
+    if (!lastPutBack_.isValid() || lastPutBack_.hasExpired(kQuietMs))
+      putBacks_ = 0;
     if (putBacks_ >= kMostPutBacks)
       return;
     ++putBacks_;
+    lastPutBack_.start();
     if (window_->windowState() & kResizingStates)
       window_->setWindowState(window_->windowState() & ~kResizingStates);
     if (window_->size() != size_)
@@ -140,6 +146,7 @@ class SizeKeeper : public QObject {
   QWidget* window_;
   QSize size_;
   int putBacks_ = 0;
+  QElapsedTimer lastPutBack_;
   TitleBar* titleBar_ = nullptr;
   QPointer<QWindow> handle_;
 };
