@@ -1,10 +1,17 @@
 #include "platform/qt/fixed_size.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include "platform/qt/title_bar.h"
+
+// One of Qt's names that Xlib takes for a macro.
+static constexpr QEvent::Type kExposeEvent = QEvent::Expose;
 
 // Xlib's macros (None, Bool, Status) clash with Qt's names: it comes after every Qt header.
 #include <X11/Xlib.h>
@@ -48,12 +55,20 @@ class SizeKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Qt makes its frame as the window is shown, after the show event, or, where the compositor
+    // says later that the frame is the client's, once that answer is in: by the next exposure.
+    if (watched == handle_ && event->type() == kExposeEvent && !titleBar_)
+      Later([this] { TakeOverFrame(); });
     if (watched != window_)
       return false;
     switch (event->type()) {
       case QEvent::Show:
-        if (!event->spontaneous())
+        if (!event->spontaneous()) {
           WriteFixedFrameHints(window_);
+          WatchHandle();
+          if (!titleBar_)
+            Later([this] { TakeOverFrame(); });
+        }
         break;
       case QEvent::Resize:
         if (window_->size() == size_)
@@ -62,10 +77,10 @@ class SizeKeeper : public QObject {
           Later([this] { PutBack(); });
         break;
       case QEvent::WindowStateChange:
+        // Back to no state is no sign that the window has its way: a compositor that maximises
+        // every window (cage) says so again at once, keeping its size to the fixed one.
         if (window_->windowState() & kResizingStates)
           Later([this] { PutBack(); });
-        else if (window_->size() == size_)
-          putBacks_ = 0;
         break;
       default:
         break;
@@ -78,6 +93,7 @@ class SizeKeeper : public QObject {
   // A window manager that insists on its own size (a tiling one) would answer every put-back
   // with the same resize; past a few tries in a row the window takes the size it is given.
   static constexpr int kMostPutBacks = 5;
+  static constexpr qint64 kQuietMs = 1000;
 
   // After the event that brought the change, not inside it.
   template <typename F>
@@ -85,10 +101,42 @@ class SizeKeeper : public QObject {
     QTimer::singleShot(0, this, f);
   }
 
+  void WatchHandle() {
+    QWindow* handle = window_->windowHandle();
+    if (handle == handle_ || !qGuiApp->platformName().startsWith(QLatin1String("wayland")))
+      return;
+    handle_ = handle;
+    handle_->installEventFilter(this);
+  }
+
+  // Where Qt draws the frame itself (a Wayland compositor that leaves it to the client), the
+  // window goes frameless and carries a title bar of its own, with its controls moved below it.
+  void TakeOverFrame() {
+    QWindow* handle = window_->windowHandle();
+    if (!handle || !qGuiApp->platformName().startsWith(QLatin1String("wayland")) ||
+        handle->frameMargins().isNull())
+      return;
+    titleBar_ = new TitleBar(window_);
+    const QList<QWidget*> controls = window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls) {
+      if (control != titleBar_)
+        control->move(control->pos() + QPoint(0, TitleBar::kHeight));
+    }
+    window_->overrideWindowFlags(window_->windowFlags() | Qt::FramelessWindowHint);
+    handle->setFlags(window_->windowFlags());
+    size_.rheight() += TitleBar::kHeight;
+    window_->setFixedSize(size_);
+    titleBar_->show();
+  }
+
   void PutBack() {
+    // Tries in a row: a quiet spell since the last one starts the count again.
+    if (!lastPutBack_.isValid() || lastPutBack_.hasExpired(kQuietMs))
+      putBacks_ = 0;
     if (putBacks_ >= kMostPutBacks)
       return;
     ++putBacks_;
+    lastPutBack_.start();
     if (window_->windowState() & kResizingStates)
       window_->setWindowState(window_->windowState() & ~kResizingStates);
     if (window_->size() != size_)
@@ -98,6 +146,9 @@ class SizeKeeper : public QObject {
   QWidget* window_;
   QSize size_;
   int putBacks_ = 0;
+  QElapsedTimer lastPutBack_;
+  TitleBar* titleBar_ = nullptr;
+  QPointer<QWindow> handle_;
 };
 
 }  // namespace

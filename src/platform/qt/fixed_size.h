@@ -5,6 +5,10 @@
 // the window's frame offers no resizing and no maximising (on X11, through its Motif hints),
 // and should the window be resized, maximised or made full-screen all the same, it goes back
 // to its size. Moving, minimising and closing it stay as the window manager has them.
+//
+// On a Wayland compositor that leaves the frame to the client, the window draws its own title
+// bar (title_bar.h) in place of Qt's, which would offer resizing and maximising: it grows by
+// the bar's height, with its controls below the bar at their places.
 #pragma once
 
 #include <QSize>
