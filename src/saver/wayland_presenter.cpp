@@ -84,9 +84,9 @@ void TWaylandPresenter::FollowOutputs() {
   for (Screen& screen : screens_) {
     if (screen.Surface || screen.Closed)
       continue;
-    screen.Surface =
-        std::make_unique<WlScreenSurface>(c_->Compositor(), c_->LayerShell(), c_->WmBase(),
-                                          *screen.Output, WlScreenSurface::Handlers{});
+    screen.Surface = std::make_unique<WlScreenSurface>(
+        c_->Compositor(), c_->LayerShell(), c_->WmBase(), c_->FractionalScales(), c_->Viewporter(),
+        *screen.Output, WlScreenSurface::Handlers{});
     const WlScreenSurface* surface = screen.Surface.get();
     screen.Surface->SetHandlers(
         {[this, surface] { Configured(surface); }, [this, surface] { ClosedBy(surface); }});
