@@ -144,6 +144,15 @@ void WlScreenSurface::Close() {
     handlers_.Closed();
 }
 
+void WlScreenSurface::AskForKeyboard() {
+  if (!layer_)
+    return;
+  zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, 0);
+  wl_surface_commit(surface_);
+  zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, 1);
+  wl_surface_commit(surface_);
+}
+
 void WlScreenSurface::FrameDone() {
   if (frame_)
     wl_callback_destroy(frame_);

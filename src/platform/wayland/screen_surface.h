@@ -68,6 +68,10 @@ class WlScreenSurface {
   // Puts `buffer` on the surface with `damage` (buffer pixels; empty: all of it), asking for a
   // frame callback when `paced`.
   void Commit(struct wl_buffer* buffer, const std::vector<DamageBox>& damage, bool paced);
+  // On the layer shell, asks for the keyboard again after the compositor gave it to a window
+  // (KWin hands it to whichever window is active, whatever a layer asked for, but hands it back
+  // to a layer whose keyboard terms change).
+  void AskForKeyboard();
 
   // The listeners' way in.
   void Configure(uint32_t serial, int width, int height);
