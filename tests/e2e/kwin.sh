@@ -3,10 +3,11 @@
 # Its input comes from the fake-input tool the build makes beside the tests (tests/e2e/
 # kwin_input.cpp, the test's fourth argument).
 #
-#   start_kwin [-s SCALE] COUNT WxH   KWin with COUNT outputs of WxH device pixels each, side by
-#                              side (Virtual-0, Virtual-1, ...), a desktop of $WL_DESKTOP under
-#                              every window, and a pointer resting at the first output's centre;
-#                              no XWayland, no lock screen, no global shortcuts
+#   start_kwin [-s SCALE] COUNT WxH   KWin with COUNT outputs of WxH each in the layout (WxH
+#                              times SCALE device pixels), side by side (Virtual-0, Virtual-1,
+#                              ...), a desktop of $WL_DESKTOP under every window, and a pointer
+#                              resting at the first output's centre; no XWayland, no lock
+#                              screen, no global shortcuts
 #   kw_input STEP...           the fake-input tool's steps (move:DX,DY at:X,Y button:CODE
 #                              wheel:STEPS key:CODE), in the layout's logical coordinates
 #   kw_colours [-c] OUTPUT     the distinct colours (#RRGGBB) on an output at its own pixels;
@@ -114,13 +115,16 @@ start_kwin_once() {
     scale=$2
     shift 2
   fi
-  local count=$1 size=$2 bus
+  local count=$1 size=$2
   rm -rf "${WL_DIR:?}/run/"*
   unset WAYLAND_DISPLAY SWAYSOCK
-  bus=$(wl_run dbus-daemon --config-file="$WL_DIR/bus.conf" --fork --print-address=1 \
-    --print-pid=1) || { WL_WHY="no session bus"; return 1; }
-  WL_SESSION_PIDS+=("$(sed -n 2p <<<"$bus")")
-  WL_DBUS=$(head -n 1 <<<"$bus")
+  # The bus is our own child, so that it is reaped when it goes.
+  wl_start dbus-daemon --config-file="$WL_DIR/bus.conf" --nofork >"$WORK/bus.log" 2>&1
+  unset 'PIDS[-1]'
+  WL_SESSION_PIDS+=("$WL_PID")
+  wait_until 20 test -S "$WL_DIR/run/bus" ||
+    { WL_WHY="no session bus: $(cat "$WORK/bus.log")"; return 1; }
+  WL_DBUS=unix:path=$WL_DIR/run/bus
 
   wl_start env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
     "$WL_DIR/bin/kwin_wayland" --virtual --width "${size%x*}" --height "${size#*x}" \
@@ -146,10 +150,8 @@ start_kwin_once() {
 
   # KWin draws a cursor only while a pointer device is there: the tool's connection is one
   # for as long as it lasts.
-  local centre_x centre_y
-  centre_x=$(awk -v w="${size%x*}" -v s="$scale" 'BEGIN { print int(w / s / 2) }')
-  centre_y=$(awk -v h="${size#*x}" -v s="$scale" 'BEGIN { print int(h / s / 2) }')
-  wl_start "$WL_DIR/bin/kwin_input" "at:$centre_x,$centre_y" hold >"$WORK/pointer.out" 2>&1
+  wl_start "$WL_DIR/bin/kwin_input" "at:$((${size%x*} / 2)),$((${size#*x} / 2))" hold \
+    >"$WORK/pointer.out" 2>&1
   unset 'PIDS[-1]'
   WL_SESSION_PIDS=("$WL_PID" "${WL_SESSION_PIDS[@]}")
   wait_until 20 grep -qx ready "$WORK/pointer.out" ||
