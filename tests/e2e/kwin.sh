@@ -30,6 +30,10 @@ if ! command -v kwin_wayland >/dev/null 2>&1; then
   echo "SKIP: kwin_wayland is not installed (scripts/setup installs kwin-wayland)"
   exit 0
 fi
+if ! wl_run python3 -c 'import dbus' 2>/dev/null; then
+  echo "SKIP: python3 has no D-Bus to take KWin's pictures (scripts/setup installs python3-dbus)"
+  exit 0
+fi
 if [ -z "$KWIN_INPUT" ] || [ ! -x "$KWIN_INPUT" ]; then
   echo "SKIP: no fake-input tool was built (plasma-wayland-protocols is missing)"
   exit 0

@@ -29,6 +29,7 @@ pass "streaks on one output, black on the other, no cursor"
 
 # A window that opens now is drawn under the saver, and the key after it still reaches the saver.
 wl_start weston-simple-shm >"$WORK/window.log" 2>&1
+window=$WL_PID
 wait_until 20 kw_window_mapped org.freedesktop.weston.simple-shm ||
   fail "the window did not open: $(cat "$WORK/window.log")"
 for shot in 1 2; do
@@ -38,7 +39,7 @@ done
 pass "a window opened while it runs stays under it"
 kw_key_ends 28 "$QPID" || fail "the key went elsewhere: the saver runs on"
 ends_with_zero "a key with a window open"
-kill "$WL_PID"
+kill "$window"
 
 key_ends_it() { kw_key_ends 28 "$QPID"; }
 cases=("key_ends_it|a key" "kw_input button:272|a left click" "kw_input button:273|a right click"
