@@ -15,7 +15,6 @@
 #   kw_only_streak_colours [-c] OUTPUT   nothing but black and the streak colours there; the
 #                              colours it saw are in $WL_SEEN
 #   kw_has_streaks OUTPUT      some colour there other than black
-#   kw_key_ends KEY PID        sends the key (an evdev code) until PID ends, for up to 20 s
 #   kw_script JS               runs a KWin script; what it print()s lands in $WORK/kwin.log
 #   kw_window_mapped CLASS     KWin has a window of that resource class (a Wayland client's
 #                              app id), not minimised
@@ -84,15 +83,6 @@ kw_only_streak_colours() {
   all_streak_colours $WL_SEEN
 }
 kw_has_streaks() { kw_colours "$@" | grep -qv '^#000000$'; }
-
-kw_key_ends() {
-  local deadline=$((SECONDS + 20))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kw_input "key:$1"
-    wait_until 2 ended "$2" && return 0
-  done
-  return 1
-}
 
 kw_dbus() { wl_run dbus-send --session --print-reply --dest=org.kde.KWin "$@"; }
 kw_script() {

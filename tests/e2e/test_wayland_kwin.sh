@@ -37,13 +37,13 @@ for shot in 1 2; do
   second_is_black || fail "with a window open the second output shows $(kw_colours -c Virtual-1)"
 done
 pass "a window opened while it runs stays under it"
-kw_key_ends 28 "$QPID" || fail "the key went elsewhere: the saver runs on"
+# One key, not one sent until it lands: KWin's fake keyboard has no keymap of its own to wait for.
+kw_input key:28
 ends_with_zero "a key with a window open"
 kill "$window"
 
-key_ends_it() { kw_key_ends 28 "$QPID"; }
-cases=("key_ends_it|a key" "kw_input button:272|a left click" "kw_input button:273|a right click"
-  "kw_input wheel:1|a turn of the wheel")
+cases=("kw_input key:28|a key" "kw_input button:272|a left click"
+  "kw_input button:273|a right click" "kw_input wheel:1|a turn of the wheel")
 for case in "${cases[@]}"; do
   start_saver
   ${case%%|*}

@@ -27,7 +27,7 @@ for case in 2:960x540 1.5:1280x720; do
   done
   [ "$(wc -w <<<"$WL_SEEN")" -ge 3 ] || fail "at $scale too few streak colours: $WL_SEEN"
   pass "at scale $scale only black and the streak colours, at the output's own pixels"
-  kw_key_ends 28 "$QPID" || fail "at $scale a key does not end it"
+  kw_input key:28
   ends_with_zero "at scale $scale a key"
   stop_session
 done
