@@ -9,7 +9,7 @@
 #                              resting at the first output's centre; no XWayland, no lock
 #                              screen, no global shortcuts
 #   kw_input STEP...           the fake-input tool's steps (move:DX,DY at:X,Y button:CODE
-#                              wheel:STEPS key:CODE), in the layout's logical coordinates
+#                              wheel:STEPS key:CODE touch:X,Y), in the layout's coordinates
 #   kw_colours [-c] OUTPUT     the distinct colours (#RRGGBB) on an output at its own pixels;
 #                              -c paints the cursor in as well
 #   kw_only_streak_colours [-c] OUTPUT   nothing but black and the streak colours there; the

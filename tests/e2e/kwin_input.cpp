@@ -6,6 +6,7 @@
 //   button:CODE      a press and release of a button (evdev code: 272 left, 273 right)
 //   wheel:STEPS      a vertical wheel turn (negative is up)
 //   key:CODE         a press and release of a key (evdev code: 28 Return, 57 space; version 4)
+//   touch:X,Y        a touch of one finger at a point of the layout, lifted again (version 2)
 //   hold             after the steps, print "ready" and stay connected until killed: KWin counts
 //                    a fake-input client as a pointer device only while it is connected, and
 //                    shows no cursor while it has none
@@ -74,6 +75,14 @@ const char* Do(const Globals& g, const std::string& step) {
     // One notch of a wheel is 15 in wl_pointer's axis units.
     org_kde_kwin_fake_input_axis(g.input, WL_POINTER_AXIS_VERTICAL_SCROLL,
                                  wl_fixed_from_double(a * 15));
+  } else if (name == "touch" && count == 2) {
+    if (g.version < 2)
+      return "no touch in this compositor's fake input";
+    org_kde_kwin_fake_input_touch_down(g.input, 0, wl_fixed_from_double(a),
+                                       wl_fixed_from_double(b));
+    org_kde_kwin_fake_input_touch_frame(g.input);
+    org_kde_kwin_fake_input_touch_up(g.input, 0);
+    org_kde_kwin_fake_input_touch_frame(g.input);
   } else if (name == "key" && count == 1) {
     if (g.version < 4)
       return "no keys in this compositor's fake input";

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The saver under KDE's KWin, on two outputs through the layer shell: streaks on the first and
 # black on the second over a desktop that is not black, no cursor where the pointer rests, a
-# window opened while it runs staying under it without the keyboard; a key, a click, a wheel and
-# a second pointer position each end it with 0, the pointer's entry does not; SIGTERM ends it
-# with 0, and so does KWin going away.
+# window opened while it runs staying under it without the keyboard; a key, a click, a wheel, a
+# touch and a second pointer position each end it with 0, the pointer's entry does not; SIGTERM
+# ends it with 0, and so does KWin going away.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/kwin.sh"
 start_kwin 2 1280x720
@@ -43,7 +43,8 @@ ends_with_zero "a key with a window open"
 kill "$window"
 
 cases=("kw_input key:28|a key" "kw_input button:272|a left click"
-  "kw_input button:273|a right click" "kw_input wheel:1|a turn of the wheel")
+  "kw_input button:273|a right click" "kw_input wheel:1|a turn of the wheel"
+  "kw_input touch:300,200|a touch")
 for case in "${cases[@]}"; do
   start_saver
   ${case%%|*}
