@@ -86,12 +86,15 @@ kw_has_streaks() { kw_colours "$@" | grep -qv '^#000000$'; }
 
 kw_dbus() { wl_run dbus-send --session --print-reply --dest=org.kde.KWin "$@"; }
 kw_script() {
-  local file=$WL_DIR/shots/script-$RANDOM.js id
+  local file=$WL_DIR/shots/script-$RANDOM.js name=quorix-$RANDOM id ran
   echo "$1" >"$file"
   chown "$WL_USER:" "$file"
-  id=$(kw_dbus /Scripting org.kde.kwin.Scripting.loadScript "string:$file" \
-    "string:quorix-$RANDOM" | awk '/int32/ { print $2 }') || return 1
+  id=$(kw_dbus /Scripting org.kde.kwin.Scripting.loadScript "string:$file" "string:$name" |
+    awk '/int32/ { print $2 }') || return 1
   [ -n "$id" ] && kw_dbus "/$id" org.kde.kwin.Script.run >/dev/null
+  ran=$?
+  kw_dbus /Scripting org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null
+  return $ran
 }
 kw_window_mapped() {
   local mark=mapped-$RANDOM
