@@ -158,9 +158,15 @@ TEST_F(FileReplaceInterruptedTest, AKillAtAnySystemCallLeavesTheOldOrTheNewText)
         continue;
       for (int nth = 1; nth <= count; ++nth) {
         SCOPED_TRACE(call + " #" + std::to_string(nth));
-        reset();
         const std::string inject = "inject=" + call + ":signal=KILL:when=" + std::to_string(nth);
-        ASSERT_EQ(RunTraced(write, asNobody, {"-o", "/dev/null", "-e", inject}), 128 + SIGKILL);
+        // On a loaded machine strace now and then fails to attach in time; the write then ran
+        // untraced, so the file is set back and the run made again.
+        int killed = -1;
+        for (int attempt = 0; attempt < 3 && killed == -1; ++attempt) {
+          reset();
+          killed = RunTraced(write, asNobody, {"-o", "/dev/null", "-e", inject});
+        }
+        ASSERT_EQ(killed, 128 + SIGKILL);
         ++points;
         const std::string left = ReadBytes(path);
         EXPECT_EQ(left.find('\0'), std::string::npos);

@@ -36,7 +36,11 @@ void XdgPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
   Of(data).LogicalPosition(x, y);
 }
 void XdgSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
-void XdgDone(void*, zxdg_output_v1*) {}
+// Before version 3 xdg-output's own `done` closes its batch (weston 10 sends it after
+// wl_output's): without it the place it gave would count as a change that never ends.
+void XdgDone(void* data, zxdg_output_v1*) {
+  Of(data).Finish();
+}
 void XdgName(void* data, zxdg_output_v1*, const char* name) {
   Of(data).SetName(name);
 }
@@ -67,7 +71,8 @@ void WlOutput::Describe(zxdg_output_manager_v1* manager) {
   zxdg_output_v1_add_listener(xdgOutput_, &kXdgOutputListener, this);
 }
 
-// From version 3 on xdg-output's own `done` is deprecated: wl_output's covers both.
+// From version 3 on xdg-output's own `done` is deprecated: wl_output's covers both. Earlier
+// ones may end a batch twice, which changes nothing.
 void WlOutput::Finish() {
   done_ = true;
   changing_ = false;

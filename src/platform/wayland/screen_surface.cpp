@@ -25,11 +25,13 @@ const zwlr_layer_surface_v1_listener kLayerListener{LayerConfigure, LayerClosed}
 // The toplevel's configure proposes the size; the xdg surface's, which ends the batch, brings
 // the serial.
 void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
-  bool active = false;
-  for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i)
-    active =
-        active || static_cast<const uint32_t*>(states->data)[i] == XDG_TOPLEVEL_STATE_ACTIVATED;
-  Of(data).ProposeSize(width, height, active);
+  uint32_t bits = 0;
+  for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i) {
+    const uint32_t state = static_cast<const uint32_t*>(states->data)[i];
+    if (state < 32)
+      bits |= 1u << state;
+  }
+  Of(data).ProposeSize(width, height, bits);
 }
 void ToplevelClose(void* data, xdg_toplevel*) {
   Of(data).Close();
@@ -137,6 +139,19 @@ void WlScreenSurface::Rescaled() {
   unanswered_ = true;
   if (handlers_.Configured)
     handlers_.Configured();
+}
+
+// xdg-shell takes an acknowledged state for ours only with the commit that follows. A configure
+// that changes the state and not the size asks for no new picture, so it gets a commit of its
+// own: weston 10 would otherwise go on taking us for what we were at our last commit, and when
+// another window took our place it would find nothing to tell us (we would stay "activated").
+void WlScreenSurface::ConfigureProposed(uint32_t serial) {
+  const bool stateChanged = acked_ && proposedStates_ != states_;
+  states_ = proposedStates_;
+  active_ = (states_ & (1u << XDG_TOPLEVEL_STATE_ACTIVATED)) != 0;
+  Configure(serial, proposedW_, proposedH_);
+  if (stateChanged && !unanswered_)
+    wl_surface_commit(surface_);
 }
 
 void WlScreenSurface::Close() {

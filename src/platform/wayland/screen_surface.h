@@ -75,13 +75,11 @@ class WlScreenSurface {
 
   // The listeners' way in.
   void Configure(uint32_t serial, int width, int height);
-  void ProposeSize(int width, int height, bool active) {
-    proposedW_ = width, proposedH_ = height, proposedActive_ = active;
+  // `states`: a bit for each xdg_toplevel state (1 << XDG_TOPLEVEL_STATE_...).
+  void ProposeSize(int width, int height, uint32_t states) {
+    proposedW_ = width, proposedH_ = height, proposedStates_ = states;
   }
-  void ConfigureProposed(uint32_t serial) {
-    active_ = proposedActive_;
-    Configure(serial, proposedW_, proposedH_);
-  }
+  void ConfigureProposed(uint32_t serial);
   void Close();
   void FrameDone();
 
@@ -105,7 +103,8 @@ class WlScreenSurface {
   int scale_ = kWholeScale;
   int bufferScale_ = 1;
   bool active_ = true;
-  bool proposedActive_ = true;
+  uint32_t states_ = 0;
+  uint32_t proposedStates_ = 0;
   int proposedW_ = 0;
   int proposedH_ = 0;
 };
