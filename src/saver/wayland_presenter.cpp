@@ -84,9 +84,9 @@ void TWaylandPresenter::FollowOutputs() {
   for (Screen& screen : screens_) {
     if (screen.Surface || screen.Closed)
       continue;
-    screen.Surface =
-        std::make_unique<WlScreenSurface>(c_->Compositor(), c_->LayerShell(), c_->WmBase(),
-                                          *screen.Output, WlScreenSurface::Handlers{});
+    screen.Surface = std::make_unique<WlScreenSurface>(
+        c_->Compositor(), c_->LayerShell(), c_->WmBase(), c_->FractionalScales(), c_->Viewporter(),
+        *screen.Output, WlScreenSurface::Handlers{});
     const WlScreenSurface* surface = screen.Surface.get();
     screen.Surface->SetHandlers(
         {[this, surface] { Configured(surface); }, [this, surface] { ClosedBy(surface); }});
@@ -168,6 +168,8 @@ void TWaylandPresenter::Present() {
       listener_.Close();
     return;
   }
+  if (OnLayers())
+    KeepKeyboard();
   Screen* main = Main();
   if (main && main->Surface && main->Surface->Ready())
     ShowPicture(*main->Surface, main->Surface->Configured());
@@ -202,6 +204,27 @@ bool TWaylandPresenter::Supplanted() const {
       return false;
   }
   return everFocused;
+}
+
+// A window that opens while we run takes the keyboard from our layers under KWin, and the user's
+// key would go to it while the saver runs on above it: the keyboard is asked back, once each
+// time it goes.
+void TWaylandPresenter::KeepKeyboard() {
+  bool everFocused = false;
+  for (const auto& seat : c_->Seats()) {
+    everFocused = everFocused || seat->EverFocused();
+    for (const Screen& screen : screens_) {
+      if (screen.Surface && seat->Focused() == screen.Surface->Surface()) {
+        keyboardAsked_ = false;
+        return;
+      }
+    }
+  }
+  Screen* main = Main();
+  if (!everFocused || keyboardAsked_ || !main || !main->Surface || !main->Surface->Ready())
+    return;
+  main->Surface->AskForKeyboard();
+  keyboardAsked_ = true;
 }
 
 // The compositor gone ends the run at once: even a frame's wait, which a hand-edited Delay can

@@ -60,6 +60,7 @@ class TWaylandPresenter final : public TPresenter {
   void Moved(wl_surface* surface, double x, double y);
   Screen* Main();
   bool Supplanted() const;
+  void KeepKeyboard();
 
   std::unique_ptr<WlConnection> c_;
   StrokePicture picture_;
@@ -68,4 +69,5 @@ class TWaylandPresenter final : public TPresenter {
   std::vector<std::unique_ptr<WlScreenSurface>> closed_;
   SaverInput listener_;
   bool hidden_ = false;
+  bool keyboardAsked_ = false;  // asked for since it went; not again until it comes back
 };

@@ -6,10 +6,7 @@
 #                              display of its own ($WL_X_DISPLAY), up when it returns; tries again
 #                              where a start goes wrong. A virtual pointer (wayvnc's)
 #                              gives the seat a mouse that the seat's cursor commands move.
-#   start_quorix ARGS...       the user's copy of the binary ($QUORIX, settings file beside it)
-#                              in the session on native Wayland; its pid is $QPID
-#   wl_run CMD...              a command as the session's user, in the session's environment
-#   wl_start CMD...            the same in the background; its pid is $WL_PID
+#   everything in wl_session.sh: start_quorix, wl_run, wl_start, saver_pid, $WL_DIR, ...
 #   wl_msg ARGS...             swaymsg
 #   wl_tree_query JQ           jq over swaymsg -t get_tree
 #   wl_colours [-c] [OUTPUT]   the distinct colours (#RRGGBB) on an output, or on all of them;
@@ -22,7 +19,6 @@
 #                              there but black and the streak colours, the cursor included, over
 #                              a desktop that is not black (the layer shell's surfaces are in no
 #                              tree of sway's)
-#   saver_pid                  the pid of the user's running `quorix /s`, if any
 #
 # Exits 0 with "SKIP: ..." where the machine has no sway at all.
 
@@ -30,61 +26,9 @@ if ! command -v sway >/dev/null 2>&1; then
   echo "SKIP: sway is not installed (scripts/setup installs it)"
   exit 0
 fi
-
-WL_USER=$(id -un)
-if [ "$(id -u)" = 0 ]; then
-  WL_USER=$(test_user) || fail "cannot make the unprivileged test user"
-fi
-WL_HOME=$(getent passwd "$WL_USER" | cut -d: -f6)
-# $WORK is root's and closed; the session's files live in a folder of the user's own.
-WL_DIR=$(mktemp -d /tmp/quorix-wl.XXXXXX)
-mkdir -m 700 "$WL_DIR/run" "$WL_DIR/bin" "$WL_DIR/tmp" "$WL_DIR/shots"
-copy_program "$BUILT" "$WL_DIR/bin"
-chown -R "$WL_USER:" "$WL_DIR"
-chmod 700 "$WL_DIR"
-QUORIX=$WL_DIR/bin/quorix
-WL_SETTINGS=$WL_DIR/bin/quorix.ini
-WL_SESSION_PIDS=()
+source "$(dirname "${BASH_SOURCE[0]}")/wl_session.sh"
 WL_X_DISPLAY=
 WL_DESKTOP='#336699'
-
-wl_cleanup() {
-  local pid
-  # Clients first, then the compositor, which takes XWayland down with it when let go gently.
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  stop_session
-  cleanup
-  rm -rf "$WL_DIR"
-}
-trap wl_cleanup EXIT
-
-# wl_prefix: sets WL_PREFIX to what runs a command as the session's user, in a clean
-# environment that holds the session's sockets and nothing of the caller's but the sanitizers'
-# options, which the sanitizer runs set for every test.
-wl_prefix() {
-  WL_PREFIX=(env -i HOME="$WL_HOME" USER="$WL_USER" PATH=/usr/local/bin:/usr/bin:/bin
-    LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$WL_DIR/run" TMPDIR="$WL_DIR/tmp"
-    ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK}
-    ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
-    ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS})
-  # setpriv runs the command in its own place, so a pid we keep is the command's own.
-  [ "$(id -u)" = 0 ] && WL_PREFIX=(setpriv --reuid="$WL_USER" --regid="$(id -g "$WL_USER")"
-    --init-groups -- "${WL_PREFIX[@]}")
-  return 0
-}
-
-# A command of the session's that does not end (a compositor that stopped answering) ends the
-# test with a failure, not a hang.
-wl_run() {
-  wl_prefix
-  (cd "$WL_DIR" && exec timeout -k 5 30 "${WL_PREFIX[@]}" "$@")
-}
-wl_start() {
-  wl_prefix
-  (cd "$WL_DIR" && exec "${WL_PREFIX[@]}" "$@") &
-  WL_PID=$!
-  PIDS+=("$WL_PID")
-}
 
 wl_msg() { wl_run swaymsg "$@"; }
 wl_tree_query() { wl_msg -r -t get_tree | jq -r "$1"; }
@@ -93,13 +37,6 @@ sway_answers() { wl_msg -t get_version; }
 has_pointer() { wl_msg -r -t get_seats | jq -e '.[0].capabilities % 2 == 1'; }
 x_ready() {
   [ -s "$WL_DIR/x-display" ] && wl_run env DISPLAY="$(cat "$WL_DIR/x-display")" timeout 5 xdpyinfo
-}
-
-# stop_session: the compositor and what came with it, gone.
-stop_session() {
-  stop_gently "${WL_SESSION_PIDS[@]}"
-  WL_SESSION_PIDS=()
-  unset WAYLAND_DISPLAY SWAYSOCK
 }
 
 # start_sway_once ARGS: one try at start_sway's session; false with the reason in $WL_WHY.
@@ -169,12 +106,6 @@ start_sway() {
   fail "no session: $WL_WHY"
 }
 
-# Qt's own choice on a desktop that offers both would be Wayland too; the tests say it outright.
-start_quorix() {
-  wl_start env QT_QPA_PLATFORM=wayland "$QUORIX" "$@" >"$WORK/quorix.out" 2>&1
-  QPID=$WL_PID
-}
-
 wl_colours() {
   local cursor=() output=()
   if [ "${1:-}" = -c ]; then
@@ -218,4 +149,3 @@ wl_click() {
 wl_saver_shown() {
   wl_only_streak_colours -c "${1:-HEADLESS-1}"
 }
-saver_pid() { pgrep -u "$WL_USER" -f "^$QUORIX /s\$" | head -n 1; }

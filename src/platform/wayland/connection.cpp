@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -76,6 +78,10 @@ WlConnection::~WlConnection() {
   seats_.clear();
   if (xdgOutputs_)
     zxdg_output_manager_v1_destroy(xdgOutputs_);
+  if (fractionalScales_)
+    wp_fractional_scale_manager_v1_destroy(fractionalScales_);
+  if (viewporter_)
+    wp_viewporter_destroy(viewporter_);
   if (layerShell_)
     zwlr_layer_shell_v1_destroy(layerShell_);
   if (wmBase_)
@@ -109,6 +115,12 @@ void WlConnection::Global(wl_registry* registry, uint32_t name, const char* inte
         Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 3);
     for (auto& output : outputs_)
       output->Describe(xdgOutputs_);
+  } else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0 &&
+             !fractionalScales_) {
+    fractionalScales_ = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0 && !viewporter_) {
+    viewporter_ = Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
   } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
     auto* output = Bind<wl_output>(registry, name, wl_output_interface, version, 4);
     outputs_.push_back(std::make_unique<WlOutput>(output, name, [this] { Changed(); }));

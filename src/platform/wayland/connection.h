@@ -1,5 +1,6 @@
 // The saver's connection to the Wayland compositor: the globals it needs (compositor, shared
-// memory, the shells, every seat and output), and the pieces of the one sleep a frame.
+// memory, the shells, every seat and output, fractional scales where offered), and the pieces of
+// the one sleep a frame.
 //
 // - Pending(): events already queued (dispatch them first); otherwise the read is prepared and
 //   what we wrote is flushed, so the sleep may begin.
@@ -23,6 +24,8 @@ struct wl_display;
 struct wl_registry;
 struct wl_seat;
 struct wl_shm;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zxdg_output_manager_v1;
@@ -39,6 +42,12 @@ class WlConnection {
   wl_shm* Shm() const { return shm_; }
   zwlr_layer_shell_v1* LayerShell() const { return layerShell_; }
   xdg_wm_base* WmBase() const { return wmBase_; }
+  // Both null unless the compositor offers both: a fractional scale is of no use without a
+  // viewport to show the buffers at the surface's size.
+  wp_fractional_scale_manager_v1* FractionalScales() const {
+    return viewporter_ ? fractionalScales_ : nullptr;
+  }
+  wp_viewporter* Viewporter() const { return fractionalScales_ ? viewporter_ : nullptr; }
   // Outputs in the order the compositor announced them, complete ones and others.
   const std::vector<std::unique_ptr<WlOutput>>& Outputs() const { return outputs_; }
   // Input from every seat, those to come included.
@@ -76,6 +85,8 @@ class WlConnection {
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   xdg_wm_base* wmBase_ = nullptr;
   zxdg_output_manager_v1* xdgOutputs_ = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
+  wp_viewporter* viewporter_ = nullptr;
   std::vector<std::unique_ptr<WlOutput>> outputs_;
   std::vector<std::unique_ptr<WlSeat>> seats_;
   WlSeat::Handlers input_;

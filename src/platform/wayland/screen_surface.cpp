@@ -51,9 +51,14 @@ const wl_callback_listener kFrameListener{OnFrameDone};
 }  // namespace
 
 WlScreenSurface::WlScreenSurface(wl_compositor* compositor, zwlr_layer_shell_v1* layers,
-                                 xdg_wm_base* base, const WlOutput& output, Handlers handlers)
+                                 xdg_wm_base* base, wp_fractional_scale_manager_v1* fractions,
+                                 wp_viewporter* viewporter, const WlOutput& output,
+                                 Handlers handlers)
     : output_(output), handlers_(std::move(handlers)) {
   surface_ = wl_compositor_create_surface(compositor);
+  if (fractions && viewporter)
+    fraction_ = std::make_unique<WlFractionalScale>(fractions, viewporter, surface_,
+                                                    [this] { Rescaled(); });
   if (layers) {
     layer_ = zwlr_layer_shell_v1_get_layer_surface(layers, surface_, output.Handle(),
                                                    ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "quorix");
@@ -78,6 +83,7 @@ WlScreenSurface::WlScreenSurface(wl_compositor* compositor, zwlr_layer_shell_v1*
 }
 
 WlScreenSurface::~WlScreenSurface() {
+  fraction_.reset();
   if (frame_)
     wl_callback_destroy(frame_);
   if (layer_)
@@ -89,13 +95,21 @@ WlScreenSurface::~WlScreenSurface() {
   wl_surface_destroy(surface_);
 }
 
+int WlScreenSurface::WantedScale() const {
+  if (fraction_ && fraction_->Preferred() > 0)
+    return fraction_->Preferred();
+  return output_.Scale() * kWholeScale;
+}
+
 void WlScreenSurface::Configure(uint32_t serial, int width, int height) {
   // Left to us: the output's own size, as anchoring to every edge would give.
-  const int scale = output_.Scale();
+  const int scale = WantedScale();
   if (width <= 0)
-    width = output_.PixelWidth() / scale;
+    width = fraction_ ? UnscaledLength(output_.PixelWidth(), scale)
+                      : output_.PixelWidth() / output_.Scale();
   if (height <= 0)
-    height = output_.PixelHeight() / scale;
+    height = fraction_ ? UnscaledLength(output_.PixelHeight(), scale)
+                       : output_.PixelHeight() / output_.Scale();
   if (layer_)
     zwlr_layer_surface_v1_ack_configure(layer_, serial);
   else
@@ -111,6 +125,17 @@ void WlScreenSurface::Configure(uint32_t serial, int width, int height) {
   width_ = width;
   height_ = height;
   scale_ = scale;
+  unanswered_ = true;
+  if (handlers_.Configured)
+    handlers_.Configured();
+}
+
+// A new scale the compositor prefers is answered as a new size is; before the first configure
+// that configure takes it.
+void WlScreenSurface::Rescaled() {
+  if (!acked_ || WantedScale() == scale_)
+    return;
+  scale_ = WantedScale();
   unanswered_ = true;
   if (handlers_.Configured)
     handlers_.Configured();
@@ -134,6 +159,15 @@ void WlScreenSurface::Close() {
     handlers_.Closed();
 }
 
+void WlScreenSurface::AskForKeyboard() {
+  if (!layer_)
+    return;
+  zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, 0);
+  wl_surface_commit(surface_);
+  zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, 1);
+  wl_surface_commit(surface_);
+}
+
 void WlScreenSurface::FrameDone() {
   if (frame_)
     wl_callback_destroy(frame_);
@@ -141,9 +175,13 @@ void WlScreenSurface::FrameDone() {
 }
 
 void WlScreenSurface::Commit(wl_buffer* buffer, const std::vector<DamageBox>& damage, bool paced) {
-  if (bufferScale_ != scale_) {
-    wl_surface_set_buffer_scale(surface_, scale_);
-    bufferScale_ = scale_;
+  // At a fractional scale the buffer scale stays 1 and the viewport gives the surface its size;
+  // the two go with the same commit as the buffer they fit.
+  if (fraction_) {
+    fraction_->SetDestination(width_, height_);
+  } else if (bufferScale_ != scale_ / kWholeScale) {
+    bufferScale_ = scale_ / kWholeScale;
+    wl_surface_set_buffer_scale(surface_, bufferScale_);
   }
   wl_surface_attach(surface_, buffer, 0, 0);
   const bool inBufferPixels = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >=

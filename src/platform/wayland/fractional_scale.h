@@ -1,0 +1,50 @@
+// A surface's fractional scale, where the compositor offers one together with viewports: the
+// compositor says the scale it would like, in 120ths, and the buffers are drawn at that many
+// device pixels per surface pixel, kept at buffer scale 1 and shown through a viewport of the
+// surface's own size, so that the compositor puts them on the screen pixel for pixel.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+struct wl_surface;
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
+struct wp_viewporter;
+
+// Scales in 120ths: 120 is 1, 180 is 1.5.
+constexpr int kWholeScale = 120;
+
+// A length in surface pixels at `scale`, in device pixels, rounded half away from zero as the
+// compositor rounds the surface it shows; never below 1.
+int ScaledLength(int length, int scale);
+// Device pixels in surface pixels at `scale`, rounded the same way, for a size the compositor
+// leaves to us; never below 1.
+int UnscaledLength(int pixels, int scale);
+
+class WlFractionalScale {
+ public:
+  // `changed` is told each scale the compositor prefers that differs from the last.
+  WlFractionalScale(wp_fractional_scale_manager_v1* manager, wp_viewporter* viewporter,
+                    wl_surface* surface, std::function<void()> changed);
+  ~WlFractionalScale();
+  WlFractionalScale(const WlFractionalScale&) = delete;
+  WlFractionalScale& operator=(const WlFractionalScale&) = delete;
+
+  // 0 until the compositor has said.
+  int Preferred() const { return preferred_; }
+  // The surface's size for the next commit, sent only when it changes.
+  void SetDestination(int width, int height);
+
+  // The listener's way in.
+  void Prefer(uint32_t scale);
+
+ private:
+  wp_fractional_scale_v1* scale_;
+  wp_viewport* viewport_;
+  std::function<void()> changed_;
+  int preferred_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};

@@ -1,0 +1,66 @@
+#include "platform/wayland/fractional_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+TEST(FractionalScaleTest, SurfacePixelsToDevicePixels) {
+  struct Case {
+    int length, scale, expected;
+  };
+  const Case cases[] = {
+      {1920, 120, 1920},
+      {1080, 120, 1080},  // 100 %
+      {1920, 150, 2400},
+      {1080, 150, 1350},  // 125 %
+      {1920, 180, 2880},
+      {1080, 180, 1620},  // 150 %
+      {1920, 240, 3840},
+      {1080, 240, 2160},  // 200 %
+      {1093, 150, 1366},  // 1366.25 rounds down
+      {614, 150, 768},    // 767.5 rounds up: half away from zero
+      {1, 180, 2},
+      {3, 180, 5},
+      {7, 150, 9},
+      {1, 150, 1},
+      {1, 1, 1},
+      {0, 180, 1},
+      {-5, 180, 1},             // never below one pixel
+      {INT_MAX, 240, INT_MAX},  // clamped, not wrapped
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ScaledLength(c.length, c.scale), c.expected) << c.length << " at " << c.scale;
+}
+
+TEST(FractionalScaleTest, DevicePixelsToSurfacePixels) {
+  struct Case {
+    int pixels, scale, expected;
+  };
+  const Case cases[] = {
+      {2880, 180, 1920}, {1620, 180, 1080}, {1920, 150, 1536}, {3840, 240, 1920},
+      {1366, 150, 1093},  // 1092.8
+      {1621, 180, 1081},  // 1080.67
+      {3, 240, 2},        // 1.5 rounds up
+      {1, 240, 1},       {0, 180, 1},       {1920, 0, 1},      {1920, -120, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UnscaledLength(c.pixels, c.scale), c.expected) << c.pixels << " at " << c.scale;
+}
+
+// A surface the compositor sizes to the output at its scale gets buffers that cover the
+// output's own pixels exactly, one buffer pixel to one screen pixel.
+TEST(FractionalScaleTest, OutputSizeComesBack) {
+  struct Case {
+    int pixels, scale;
+  };
+  const Case cases[] = {{1920, 180}, {1080, 180}, {2880, 180}, {1620, 180}, {1920, 150},
+                        {1080, 150}, {1366, 150}, {768, 150},  {2560, 150}, {1440, 150},
+                        {3840, 240}, {2160, 240}, {1920, 120}, {1792, 210}, {1008, 210}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ScaledLength(UnscaledLength(c.pixels, c.scale), c.scale), c.pixels)
+        << c.pixels << " at " << c.scale;
+}
+
+}  // namespace
