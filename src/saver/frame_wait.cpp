@@ -31,14 +31,17 @@ void WaitForFrame(FrameClock& clock, int32_t delay, const FrameWaitHooks& hooks)
     return;
   }
   const uint32_t deadline = clock.LastTick + static_cast<uint32_t>(delay);
+  bool looked = false;
   for (;;) {
     hooks.ProcessMessages();
     if (hooks.Terminating())
       break;
     const int32_t past = PastBy(TickCount(), deadline);
-    if (past > 0)
+    if (past > 0 && looked)
       break;
-    hooks.SleepFor(int64_t(1) - past);
+    // A step that took the whole Delay still looks at the display once, without waiting.
+    hooks.SleepFor(past > 0 ? 0 : int64_t(1) - past);
+    looked = true;
   }
   clock.LastTick = TickCount();
 }

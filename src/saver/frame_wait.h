@@ -4,7 +4,9 @@
 // wrapped difference, so the rule holds at every count: near 0, across 2^31 (24.9 days after
 // boot) and across the wrap at 2^32. Every pass dispatches the pending events, so input is acted
 // on within the frame; between passes the wait sleeps until the deadline or the next event
-// instead of spinning. Once the program is ending the wait stops at once: a deadline read from a
+// instead of spinning. Each wait sleeps at least once, for 0 ms where the step has used up the
+// Delay, so the display is sent what the frame queued and looked at once a frame, and nowhere
+// else. Once the program is ending the wait stops at once: a deadline read from a
 // hand-edited file can lie weeks away.
 #pragma once
 
@@ -16,7 +18,7 @@ class ApplicationFrame;
 struct FrameWaitHooks {
   // Dispatches everything pending and returns.
   std::function<void()> ProcessMessages;
-  // Returns after `ms` milliseconds, or sooner when an event arrives.
+  // Returns after `ms` milliseconds (0: at once, having looked), or sooner when an event arrives.
   std::function<void(int64_t ms)> SleepFor;
   // True once the program is ending.
   std::function<bool()> Terminating;

@@ -44,6 +44,7 @@ struct Case {
   Display display;
   int strokesPerFrame;
   int frames;
+  size_t buffers;  // made in all
 };
 
 // The field's kind of strokes: short segments of every colour and width, black ones that erase,
@@ -135,17 +136,18 @@ TEST_P(StrokePictureTest, EveryBufferShownIsTheWholePicture) {
     }
   }
   EXPECT_GT(shown, 0);
-  EXPECT_LE(made.size(), StrokePicture::kMostBuffers);
+  EXPECT_EQ(made.size(), c.buffers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, StrokePictureTest,
-    testing::Values(Case{"releases at once", Display::ReleasesAtOnce, 5, 60},
-                    Case{"holds the shown", Display::HoldsTheShown, 5, 60},
-                    // more than kMostReplayed strokes behind: copied, not replayed
-                    Case{"holds the shown, many strokes", Display::HoldsTheShown, 3000, 8},
-                    Case{"keeps the first", Display::KeepsTheFirst, 5, 60},
-                    Case{"draws every third frame", Display::DrawsEveryThird, 40, 60}),
+    testing::Values(  // one buffer where the display lets go of it before the next frame
+        Case{"releases at once", Display::ReleasesAtOnce, 5, 60, 1},
+        Case{"holds the shown", Display::HoldsTheShown, 5, 60, 2},
+        // more than kMostReplayed strokes behind: copied, not replayed
+        Case{"holds the shown, many strokes", Display::HoldsTheShown, 3000, 8, 2},
+        Case{"keeps the first", Display::KeepsTheFirst, 5, 60, 2},
+        Case{"draws every third frame", Display::DrawsEveryThird, 40, 60, 2}),
     [](const testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       std::replace_if(
@@ -191,6 +193,40 @@ TEST(StrokePictureHeldTest, HeldForGoodKeepsLittleAndRecovers) {
   auto fresh = picture.NextFrame(true);
   ASSERT_TRUE(fresh);
   EXPECT_EQ(made.size(), 1u);
+}
+
+// Both buffers given back: the next frame goes into the one shown last, which lacks only the new
+// strokes, not into the older one.
+TEST(StrokePictureReuseTest, BothFreeTheOneShownLastIsDrawnIn) {
+  std::vector<MemoryBuffer*> made;
+  StrokePicture picture([&made](int width, int height) {
+    auto buffer = std::make_unique<MemoryBuffer>(width, height);
+    made.push_back(buffer.get());
+    return buffer;
+  });
+  picture.Resize(32, 32);
+  StrokeSource strokes(5);
+  PictureBuffer* last = nullptr;
+  for (int frame = 0; frame < 4; ++frame) {
+    strokes.Draw(picture, 32, 32);
+    picture.MoveTo(1, 1);
+    picture.LineTo(20, 9);
+    auto next = picture.NextFrame(frame == 0);
+    ASSERT_TRUE(next);
+    if (frame < 2) {
+      EXPECT_NE(next->Buffer, last);
+    } else {
+      EXPECT_EQ(next->Buffer, last) << "frame " << frame;
+    }
+    next->Buffer->Committed();
+    last = next->Buffer;
+    // Held until the second is made; from then on each is given back before the next frame.
+    if (frame >= 1) {
+      for (MemoryBuffer* buffer : made)
+        buffer->Release();
+    }
+  }
+  EXPECT_EQ(made.size(), 2u);
 }
 
 // Many boxes go as one around them all; a new size starts black, with all of it damaged.

@@ -40,9 +40,10 @@ const WaitCase kWaitCases[] = {
     {"FirstFrameDoesNotWaitThenDelay30", 1000, false, 0, 30, 0, {1000, 1031, 1062}, {0, 1, 1}},
     {"Delay101", 5000, false, 0, 101, 0, {5000, 5102, 5204}, {0, 1, 1}},
     {"StepTimeCountsTowardsTheDelay", 1000, true, 1000, 30, 4, {1031, 1062}, {1, 1}},
-    {"StepLongerThanDelayDoesNotWait", 1000, true, 1000, 30, 40, {1040, 1080}, {0, 0}},
+    // Past the deadline already: one sleep of 0 ms, which only looks at the display.
+    {"StepLongerThanDelayOnlyLooks", 1000, true, 1000, 30, 40, {1040, 1080}, {1, 1}},
     {"DelayZeroWaitsForTheCountToMove", 1000, true, 1000, 0, 0, {1001, 1002}, {1, 1}},
-    {"NegativeDelayDoesNotWait", 1000, true, 1000, -5, 0, {1000, 1000}, {0, 0}},
+    {"NegativeDelayOnlyLooks", 1000, true, 1000, -5, 0, {1000, 1000}, {1, 1}},
     // From 2^31 ms (24.9 days) on, the count read as a signed number is negative: neither the
     // first frame nor the later ones may take that for a deadline weeks away.
     {"FirstFrameJustBelow2To31", 0x7FFFFFF0u, false, 0, 30, 0, {0x7FFFFFF0u, 0x8000000Fu}, {0, 1}},
@@ -71,10 +72,12 @@ TEST_P(FrameWaitTest, EndsJustPastTheDeadline) {
   ScriptedClock clock(c.startTick);
   int passes = 0;
   int sleeps = 0;
+  uint32_t deadline = 0;
   FrameWaitHooks hooks;
   hooks.ProcessMessages = [&] { ++passes; };
   hooks.SleepFor = [&](int64_t ms) {
-    ASSERT_GT(ms, 0);
+    // 0 only where the deadline has passed: no sleep spins.
+    ASSERT_TRUE(ms > 0 || static_cast<int32_t>(clock.now_ - deadline) > 0);
     ++sleeps;
     clock.now_ += static_cast<uint32_t>(ms);
   };
@@ -84,6 +87,7 @@ TEST_P(FrameWaitTest, EndsJustPastTheDeadline) {
   for (size_t frame = 0; frame < c.waitEnds.size(); ++frame) {
     clock.now_ += c.stepTicks;
     passes = sleeps = 0;
+    deadline = frames.LastTick + static_cast<uint32_t>(c.delay);
     WaitForFrame(frames, c.delay, hooks);
     EXPECT_EQ(clock.now_, c.waitEnds[frame]) << "wait " << frame;
     EXPECT_EQ(frames.LastTick, c.waitEnds[frame]) << "wait " << frame;

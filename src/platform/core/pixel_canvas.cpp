@@ -82,6 +82,49 @@ void PixelCanvas::LineTo(int x, int y) {
 void PixelCanvas::ThinLine(int x1, int y1) {
   const int width = target_.Width;
   const int height = target_.Height;
+  const ptrdiff_t stride = target_.Stride;
+  const uint32_t pen = pen_;
+
+  // The path never leaves the box of its two ends.
+  const int left = std::min(x_, x1), right = std::max(x_, x1);
+  const int top = std::min(y_, y1), bottom = std::max(y_, y1);
+  if (right < 0 || bottom < 0 || left >= width || top >= height)
+    return;
+  if (left < 0 || top < 0 || right >= width || bottom >= height) {
+    ClippedThinLine(x1, y1);
+    return;
+  }
+
+  // Wholly inside: the longer axis steps with every pixel, the shorter one where the error says;
+  // that choice follows no pattern a branch predictor could learn, so it is a mask (all ones or
+  // none) instead of a branch.
+  const int dx = std::abs(x1 - x_);
+  const int dy = -std::abs(y1 - y_);
+  const int sx = x_ < x1 ? 1 : -1;
+  const ptrdiff_t row = y_ < y1 ? stride : -stride;
+  uint32_t* pixel = target_.Bits + y_ * stride + x_;
+  int error = dx + dy;
+  if (dx >= -dy) {
+    for (int i = 0; i < dx; ++i) {
+      *pixel = pen;
+      const int across = -int(2 * error <= dx);
+      error += dy + (dx & across);
+      pixel += sx + (row & across);
+    }
+  } else {
+    for (int i = 0; i < -dy; ++i) {
+      *pixel = pen;
+      const int across = -int(2 * error >= dy);
+      error += dx + (dy & across);
+      pixel += row + (sx & across);
+    }
+  }
+}
+
+// The same path as ThinLine's, each pixel tested against the edges.
+void PixelCanvas::ClippedThinLine(int x1, int y1) {
+  const int width = target_.Width;
+  const int height = target_.Height;
   uint32_t* const bits = target_.Bits;
   const ptrdiff_t stride = target_.Stride;
   const uint32_t pen = pen_;

@@ -41,6 +41,7 @@ class PixelCanvas : public Canvas {
 
  private:
   void ThinLine(int x1, int y1);
+  void ClippedThinLine(int x1, int y1);
   void WideLine(int x1, int y1);
 
   PixelTarget target_;

@@ -144,6 +144,13 @@ StrokePicture::Buffer* StrokePicture::FreeBuffer() {
       ++i;
     }
   }
+  // The one shown last is up to date but for the newest strokes: where the compositor has let go
+  // of it already (it copied it), nothing is replayed.
+  if (shown_ >= 0) {
+    Buffer& shown = buffers_[size_t(shown_)];
+    if (Fits(*shown.Pixels) && !shown.Pixels->Busy())
+      return &shown;
+  }
   size_t live = 0;
   for (Buffer& buffer : buffers_) {
     if (!Fits(*buffer.Pixels))

@@ -1,6 +1,7 @@
 // A picture stroked straight into the display's buffers, for a display that shows buffers of the
 // client's own (Wayland's shared memory): two at most, made when first needed and used again once
-// the display lets go of them.
+// the display lets go of them, the one shown last first (a display that copies what it is given
+// lets go of it at once, and one buffer then does).
 //
 // The strokes since each buffer was last brought up to date are kept; a buffer that comes back
 // gets them replayed before the new ones, or, when it missed many, a copy of the buffer with the

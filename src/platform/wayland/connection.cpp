@@ -196,8 +196,10 @@ void WlConnection::Dispatch(bool readable) {
   if (Broken())
     return;
   if (!reading_) {
-    // Not from the sleep: take what has come without waiting for it.
-    if (wl_display_prepare_read(display_) == 0) {
+    // Not from a sleep. Where the socket may hold something (nothing has polled it yet), what
+    // has come is taken without waiting; otherwise only what was read already is handled, and
+    // the frame's sleep sees what comes meanwhile.
+    if (readable && wl_display_prepare_read(display_) == 0) {
       pollfd fd{Descriptor(), POLLIN, 0};
       if (poll(&fd, 1, 0) > 0)
         wl_display_read_events(display_);
