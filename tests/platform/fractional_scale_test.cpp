@@ -63,4 +63,18 @@ TEST(FractionalScaleTest, OutputSizeComesBack) {
         << c.pixels << " at " << c.scale;
 }
 
+// A compositor's configure larger than the output is cut back to the output's longer side at
+// the scale, with a pixel to spare for rounding; an output of no size yet sets no limit.
+TEST(FractionalScaleTest, MostSurfaceLength) {
+  struct Case {
+    int longest, scale, expected;
+  };
+  const Case cases[] = {
+      {1920, 120, 1921}, {3840, 240, 1921}, {2880, 180, 1921}, {2880, 210, 1647},
+      {1, 120, 2},       {0, 120, INT_MAX}, {-1, 180, INT_MAX}, {INT_MAX, 120, INT_MAX},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MostSurfaceLength(c.longest, c.scale), c.expected) << c.longest << " at " << c.scale;
+}
+
 }  // namespace

@@ -37,6 +37,13 @@ int UnscaledLength(int pixels, int scale) {
   return Divided(int64_t(pixels) * kWholeScale, scale);
 }
 
+int MostSurfaceLength(int longest, int scale) {
+  if (longest <= 0)
+    return std::numeric_limits<int32_t>::max();
+  const int length = UnscaledLength(longest, scale);
+  return length < std::numeric_limits<int32_t>::max() ? length + 1 : length;
+}
+
 WlFractionalScale::WlFractionalScale(wp_fractional_scale_manager_v1* manager,
                                      wp_viewporter* viewporter, wl_surface* surface,
                                      std::function<void()> changed)

@@ -22,6 +22,11 @@ int ScaledLength(int length, int scale);
 // Device pixels in surface pixels at `scale`, rounded the same way, for a size the compositor
 // leaves to us; never below 1.
 int UnscaledLength(int pixels, int scale);
+// The longest side a surface over an output whose longer side is `longest` device pixels can
+// have at `scale` (the longer side, so that a turned output fits too), with a pixel to spare for
+// the compositor's rounding: a larger size configured is cut back to it, so the buffers are never
+// more than the output's own size. No limit while the output has not told its size.
+int MostSurfaceLength(int longest, int scale);
 
 class WlFractionalScale {
  public:

@@ -2,6 +2,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -115,8 +116,10 @@ void WlScreenSurface::Configure(uint32_t serial, int width, int height) {
   else
     xdg_surface_ack_configure(xdgSurface_, serial);
   serial_ = serial;
-  width = width > 0 ? width : 1;
-  height = height > 0 ? height : 1;
+  const int most =
+      MostSurfaceLength(std::max(output_.PixelWidth(), output_.PixelHeight()), scale);
+  width = std::clamp(width, 1, most);
+  height = std::clamp(height, 1, most);
   // The compositor may configure again and again at the same size (sway does after commits):
   // the next frame's commit answers those.
   if (acked_ && width == width_ && height == height_ && scale_ == scale)
