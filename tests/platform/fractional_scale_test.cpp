@@ -70,7 +70,7 @@ TEST(FractionalScaleTest, MostSurfaceLength) {
     int longest, scale, expected;
   };
   const Case cases[] = {
-      {1920, 120, 1921}, {3840, 240, 1921}, {2880, 180, 1921}, {2880, 210, 1647},
+      {1920, 120, 1921}, {3840, 240, 1921}, {2880, 180, 1921},  {2880, 210, 1647},
       {1, 120, 2},       {0, 120, INT_MAX}, {-1, 180, INT_MAX}, {INT_MAX, 120, INT_MAX},
   };
   for (const Case& c : cases)

@@ -116,8 +116,7 @@ void WlScreenSurface::Configure(uint32_t serial, int width, int height) {
   else
     xdg_surface_ack_configure(xdgSurface_, serial);
   serial_ = serial;
-  const int most =
-      MostSurfaceLength(std::max(output_.PixelWidth(), output_.PixelHeight()), scale);
+  const int most = MostSurfaceLength(std::max(output_.PixelWidth(), output_.PixelHeight()), scale);
   width = std::clamp(width, 1, most);
   height = std::clamp(height, 1, most);
   // The compositor may configure again and again at the same size (sway does after commits):
