@@ -50,11 +50,14 @@ start_xvfb_in() {
   wait_until 10 xdpyinfo
 }
 
+# picture_colours FILE: the distinct colours (#RRGGBB) of a picture file.
+picture_colours() { convert "$1" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u; }
+
 colours_of() {
   local shot
   shot=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/quorix-colours.XXXXXX") || return 1
   if import -window "$1" ${2:+-crop "$2"} "$shot" 2>/dev/null; then
-    convert "$shot" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+    picture_colours "$shot"
   fi
   rm -f "$shot"
 }

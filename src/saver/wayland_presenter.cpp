@@ -189,42 +189,48 @@ void TWaylandPresenter::Hide() {
 // the active place, with the keyboard gone from all of ours, ends the saver as input would. Layer
 // surfaces stay on top whatever comes.
 bool TWaylandPresenter::Supplanted() const {
-  if (OnLayers() || screens_.empty())
+  if (OnLayers() || screens_.empty() || KeyboardOurs())
     return false;
-  bool everFocused = false;
-  for (const auto& seat : c_->Seats()) {
-    everFocused = everFocused || seat->EverFocused();
-    for (const Screen& screen : screens_) {
-      if (screen.Surface && seat->Focused() == screen.Surface->Surface())
-        return false;
-    }
-  }
   for (const Screen& screen : screens_) {
     if (screen.Surface && screen.Surface->Active())
       return false;
   }
-  return everFocused;
+  return EverFocused();
 }
 
 // A window that opens while we run takes the keyboard from our layers under KWin, and the user's
 // key would go to it while the saver runs on above it: the keyboard is asked back, once each
 // time it goes.
 void TWaylandPresenter::KeepKeyboard() {
-  bool everFocused = false;
-  for (const auto& seat : c_->Seats()) {
-    everFocused = everFocused || seat->EverFocused();
-    for (const Screen& screen : screens_) {
-      if (screen.Surface && seat->Focused() == screen.Surface->Surface()) {
-        keyboardAsked_ = false;
-        return;
-      }
-    }
+  if (KeyboardOurs()) {
+    keyboardAsked_ = false;
+    return;
   }
   Screen* main = Main();
-  if (!everFocused || keyboardAsked_ || !main || !main->Surface || !main->Surface->Ready())
+  if (!EverFocused() || keyboardAsked_ || !main || !main->Surface || !main->Surface->Ready())
     return;
   main->Surface->AskForKeyboard();
   keyboardAsked_ = true;
+}
+
+// Some seat's keyboard is on one of our surfaces.
+bool TWaylandPresenter::KeyboardOurs() const {
+  for (const auto& seat : c_->Seats()) {
+    for (const Screen& screen : screens_) {
+      if (screen.Surface && seat->Focused() == screen.Surface->Surface())
+        return true;
+    }
+  }
+  return false;
+}
+
+// Some seat's keyboard has been on ours since the start: one that never came proves nothing.
+bool TWaylandPresenter::EverFocused() const {
+  for (const auto& seat : c_->Seats()) {
+    if (seat->EverFocused())
+      return true;
+  }
+  return false;
 }
 
 // The compositor gone ends the run at once: even a frame's wait, which a hand-edited Delay can

@@ -61,6 +61,8 @@ class TWaylandPresenter final : public TPresenter {
   Screen* Main();
   bool Supplanted() const;
   void KeepKeyboard();
+  bool KeyboardOurs() const;
+  bool EverFocused() const;
 
   std::unique_ptr<WlConnection> c_;
   StrokePicture picture_;

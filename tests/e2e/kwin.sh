@@ -74,7 +74,7 @@ kw_colours() {
   fi
   local shot=$WL_DIR/shots/shot-$RANDOM.ppm
   wl_run python3 "$WL_DIR/bin/kwin_shot.py" "$1" "$shot" "$cursor" || return 1
-  convert "$shot" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+  picture_colours "$shot"
   rm -f "$shot"
 }
 kw_only_streak_colours() {

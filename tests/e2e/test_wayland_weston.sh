@@ -24,7 +24,7 @@ weston_colours() {
   local shot
   shot=$(compgen -G "$WL_DIR/wayland-screenshot*.png" | head -n 1)
   [ -n "$shot" ] || return 1
-  convert "$shot" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+  picture_colours "$shot"
 }
 covered() {
   WL_SEEN=$(weston_colours) || return 1

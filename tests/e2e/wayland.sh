@@ -115,7 +115,7 @@ wl_colours() {
   [ -n "${1:-}" ] && output=(-o "$1")
   local shot=$WL_DIR/shots/shot-$RANDOM.png
   wl_run grim "${cursor[@]}" "${output[@]}" "$shot" || return 1
-  convert "$shot" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+  picture_colours "$shot"
   rm -f "$shot"
 }
 

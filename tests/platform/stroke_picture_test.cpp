@@ -62,6 +62,15 @@ struct StrokeSource {
   Generator random;
 };
 
+// Makes memory buffers, noting each in `made`.
+StrokePicture::MakeBuffer RecordingMaker(std::vector<MemoryBuffer*>& made) {
+  return [&made](int width, int height) {
+    auto buffer = std::make_unique<MemoryBuffer>(width, height);
+    made.push_back(buffer.get());
+    return buffer;
+  };
+}
+
 bool Inside(int x, int y, const std::vector<DamageBox>& damage) {
   return std::any_of(damage.begin(), damage.end(), [x, y](const DamageBox& b) {
     return x >= b.X && x < b.X + b.W && y >= b.Y && y < b.Y + b.H;
@@ -76,11 +85,7 @@ TEST_P(StrokePictureTest, EveryBufferShownIsTheWholePicture) {
   const Case& c = GetParam();
   constexpr int kWidth = 64, kHeight = 48;
   std::vector<MemoryBuffer*> made;
-  StrokePicture picture([&made](int width, int height) {
-    auto buffer = std::make_unique<MemoryBuffer>(width, height);
-    made.push_back(buffer.get());
-    return buffer;
-  });
+  StrokePicture picture(RecordingMaker(made));
   picture.Resize(kWidth, kHeight);
   std::vector<uint32_t> expected(kWidth * kHeight, 0);
   PixelCanvas reference({expected.data(), kWidth, kHeight, kWidth});
@@ -159,11 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and once a buffer comes back it shows the picture again; dropped, they make way for new ones.
 TEST(StrokePictureHeldTest, HeldForGoodKeepsLittleAndRecovers) {
   std::vector<MemoryBuffer*> made;
-  StrokePicture picture([&made](int width, int height) {
-    auto buffer = std::make_unique<MemoryBuffer>(width, height);
-    made.push_back(buffer.get());
-    return buffer;
-  });
+  StrokePicture picture(RecordingMaker(made));
   picture.Resize(32, 32);
   StrokeSource strokes(3);
   for (int frame = 0; frame < 2; ++frame) {
@@ -199,11 +200,7 @@ TEST(StrokePictureHeldTest, HeldForGoodKeepsLittleAndRecovers) {
 // strokes, not into the older one.
 TEST(StrokePictureReuseTest, BothFreeTheOneShownLastIsDrawnIn) {
   std::vector<MemoryBuffer*> made;
-  StrokePicture picture([&made](int width, int height) {
-    auto buffer = std::make_unique<MemoryBuffer>(width, height);
-    made.push_back(buffer.get());
-    return buffer;
-  });
+  StrokePicture picture(RecordingMaker(made));
   picture.Resize(32, 32);
   StrokeSource strokes(5);
   PictureBuffer* last = nullptr;
