@@ -24,9 +24,27 @@ export QT_QPA_PLATFORM=xcb
 # Window names are UTF-8 (the dialog's is Japanese): xdotool matches them only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 
-cleanup() {
+# ours PID: PID is still a process of this test's: a child of its shell, or one that runs with
+# its folders (a daemon that forked away). Process numbers come round again within seconds while
+# the tests run side by side, so a number kept from a process that has ended may by now be another
+# test's process, which must not be signalled.
+ours() {
+  local stat ppid
+  read -r stat <"/proc/$1/stat" 2>/dev/null || return 1
+  read -r _ ppid _ <<<"${stat##*) }"
+  [ "$ppid" = "$$" ] && return 0
+  tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "TMPDIR=$TMPDIR"
+}
+
+# kill_ours PID...: SIGKILL to those that are still ours.
+kill_ours() {
   local pid
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  for pid in "$@"; do ours "$pid" && kill -9 "$pid" 2>/dev/null; done
+  return 0
+}
+
+cleanup() {
+  kill_ours "${PIDS[@]}"
   # The X servers go last and gently, so that they take their sockets and lock files with them:
   # left behind, they are root's, and a test user's XWayland can take no display that they name.
   stop_gently "${XVFB_PIDS[@]}"
@@ -67,12 +85,13 @@ start_quorix() {
 
 # stop_gently PID...: TERM (to stopped ones too), and KILL for those still there after 5 s.
 stop_gently() {
-  local pid
-  for pid in "$@"; do
+  local pid mine=()
+  for pid in "$@"; do ours "$pid" && mine+=("$pid"); done
+  for pid in "${mine[@]}"; do
     kill -CONT "$pid" 2>/dev/null
     kill -TERM "$pid" 2>/dev/null
   done
-  for pid in "$@"; do wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null; done
+  for pid in "${mine[@]}"; do wait_until 5 ended "$pid" || kill_ours "$pid"; done
 }
 
 # ended PID: the process is gone or a zombie waiting to be reaped.

@@ -26,7 +26,7 @@ nested_cleanup() {
   local pid
   # Clients first, then the compositor (which takes its helpers with it when let go gently),
   # its bus after it, and the Xvfb last (lib.sh's cleanup).
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  kill_ours "${PIDS[@]}"
   PIDS=()
   for pid in "${NESTED_PIDS[@]}"; do stop_gently "$pid"; done
   cleanup

@@ -56,7 +56,7 @@ fi
 user=$(test_user) || fail "cannot make the test user"
 USERDIR=$(mktemp -d /tmp/quorix-pkg.XXXXXX)
 restore() {
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  kill_ours "${PIDS[@]}"
   installed && dpkg -r quorix >>"$WORK/apt.log" 2>&1
   rm -f /usr/bin/quorix.ini
   [ -e "$WORK/kept/quorix.ini" ] && mv "$WORK/kept/quorix.ini" /usr/bin/quorix.ini

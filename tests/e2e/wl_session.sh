@@ -30,9 +30,8 @@ WL_SESSION_PIDS=()
 WL_DBUS=
 
 wl_cleanup() {
-  local pid
   # Clients first, then the compositor, which takes XWayland down with it when let go gently.
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  kill_ours "${PIDS[@]}"
   stop_session
   cleanup
   rm -rf "$WL_DIR"
