@@ -7,6 +7,7 @@
 // the toolkit's module is loaded only for the dialog and the error box. A platform of the
 // toolkit's own (QT_QPA_PLATFORM=offscreen) means nothing to the saver, which then looks for X.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +53,10 @@ __attribute__((constructor(101))) void StartEarly() {
     }
   }
   InstallTerminationHandling();
+  // A display that has gone makes our next write to it fail, which its connection reports and
+  // the run ends on as it ends on the display's going; at its default the signal that write
+  // raises would kill us first (status 141).
+  signal(SIGPIPE, SIG_IGN);
 }
 
 int Fail(const std::string& line) {

@@ -63,6 +63,9 @@ for args in /s "-window-id $host"; do
   start_quorix $args
   # shellcheck disable=SC2086
   wait_until 20 drawn $args || fail "'$args' draws nothing"
+  # A write to the display just gone raises SIGPIPE, which must not end it with 141.
+  sigign=$(awk '/^SigIgn:/ { print $2 }' "/proc/$QPID/status")
+  (((0x$sigign >> 12) & 1)) || fail "'$args' does not ignore SIGPIPE (SigIgn $sigign)"
   kill -TERM "${XVFB_PIDS[-1]}"
   wait_exit "$QPID" 10
   [ "$CODE" = 0 ] || fail "'$args' ended with $CODE when the display went"
