@@ -185,16 +185,16 @@ void TWaylandPresenter::Hide() {
   closed_.clear();
 }
 
-// Full-screen toplevels have no place above every window: one that another window has put out of
-// the active place, with the keyboard gone from all of ours, ends the saver as input would. Layer
-// surfaces stay on top whatever comes.
+// Full-screen toplevels have no place above every window: the picture's, put out of the active
+// place by another window, with the keyboard gone from all of ours, ends the saver as input
+// would. Only the picture's counts: weston 10 leaves a black one on another output "activated"
+// when a new window takes the keyboard from it. Layer surfaces stay on top whatever comes.
 bool TWaylandPresenter::Supplanted() const {
   if (OnLayers() || screens_.empty() || KeyboardOurs())
     return false;
-  for (const Screen& screen : screens_) {
-    if (screen.Surface && screen.Surface->Active())
-      return false;
-  }
+  const Screen& main = screens_.front();
+  if (main.Surface && main.Surface->Active())
+    return false;
   return EverFocused();
 }
 
