@@ -30,7 +30,7 @@ export LC_ALL=C.UTF-8
 # test's process, which must not be signalled.
 ours() {
   local stat ppid
-  read -r stat <"/proc/$1/stat" 2>/dev/null || return 1
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
   read -r _ ppid _ <<<"${stat##*) }"
   [ "$ppid" = "$$" ] && return 0
   tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "TMPDIR=$TMPDIR"
