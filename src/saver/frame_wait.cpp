@@ -5,10 +5,12 @@
 
 namespace {
 
-// How far `now` is past `deadline`, in wrapped 32-bit arithmetic: positive once it is past.
-// Delay is at most 2^31 - 1, so every wait's span fits.
-int32_t PastBy(uint32_t now, uint32_t deadline) {
-  return static_cast<int32_t>(now - deadline);
+// How far `now` is past the deadline `delay` ms after `last`. The time since `last` is the
+// wrapped 32-bit difference, so the rule holds across 2^31 and the wrap at 2^32; the sum is
+// taken in 64 bits, so every Delay of the signed 32-bit range keeps its sign: a negative one is
+// past at once, the largest waits its 24.8 days.
+int64_t PastBy(uint32_t now, uint32_t last, int32_t delay) {
+  return int64_t(uint32_t(now - last)) - delay;
 }
 
 }  // namespace
@@ -30,17 +32,16 @@ void WaitForFrame(FrameClock& clock, int32_t delay, const FrameWaitHooks& hooks)
     clock.LastTick = TickCount();
     return;
   }
-  const uint32_t deadline = clock.LastTick + static_cast<uint32_t>(delay);
   bool looked = false;
   for (;;) {
     hooks.ProcessMessages();
     if (hooks.Terminating())
       break;
-    const int32_t past = PastBy(TickCount(), deadline);
+    const int64_t past = PastBy(TickCount(), clock.LastTick, delay);
     if (past > 0 && looked)
       break;
     // A step that took the whole Delay still looks at the display once, without waiting.
-    hooks.SleepFor(past > 0 ? 0 : int64_t(1) - past);
+    hooks.SleepFor(past > 0 ? 0 : 1 - past);
     looked = true;
   }
   clock.LastTick = TickCount();

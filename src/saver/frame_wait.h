@@ -1,13 +1,14 @@
 // The saver's pacing. The first frame does not wait. Every later wait moves the deadline on by
 // Delay from the tick at which the previous wait ended, then dispatches the pending events and
-// reads the tick count until the count is past the deadline. The two are compared by their
-// wrapped difference, so the rule holds at every count: near 0, across 2^31 (24.9 days after
-// boot) and across the wrap at 2^32. Every pass dispatches the pending events, so input is acted
-// on within the frame; between passes the wait sleeps until the deadline or the next event
-// instead of spinning. Each wait sleeps at least once, for 0 ms where the step has used up the
-// Delay, so the display is sent what the frame queued and looked at once a frame, and nowhere
-// else. Once the program is ending the wait stops at once: a deadline read from a
-// hand-edited file can lie weeks away.
+// reads the tick count until the count is past the deadline. The time since that tick is the
+// counts' wrapped difference, so the rule holds at every count: near 0, across 2^31 (24.9 days
+// after boot) and across the wrap at 2^32; and it is held against the whole signed range of
+// Delay, so a negative one, down to -2^31, ends each wait after its one look. Every pass dispatches
+// the pending events, so input is acted on within the frame; between passes the wait sleeps until
+// the deadline or the next event instead of spinning. Each wait sleeps at least once, for 0 ms
+// where the step has used up the Delay, so the display is sent what the frame queued and looked at
+// once a frame, and nowhere else. Once the program is ending the wait stops at once: a deadline
+// read from a hand-edited file can lie weeks away.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,7 +34,8 @@ struct WaitCase {
   int32_t delay;
   uint32_t stepTicks;  // the time each frame's step takes before its wait
   std::vector<uint32_t> waitEnds;
-  std::vector<int> sleeps;  // sleeps per wait: 1 when the first sleep is exactly long enough
+  std::vector<int> sleeps;       // sleeps per wait: 1 when the first sleep is exactly long enough
+  uint32_t firstSleepShort = 0;  // the first sleep of each wait returns this much early
 };
 
 const WaitCase kWaitCases[] = {
@@ -59,7 +61,23 @@ const WaitCase kWaitCases[] = {
      {1, 1, 1}},
     {"CountWrapsFromFFFFFFFFToZero", 0xFFFFFFF0u, true, 0xFFFFFFF0u, 30, 0, {0x0Fu, 0x2Eu}, {1, 1}},
     {"FirstFrameAtZeroAfterTheWrap", 0, false, 0, 30, 0, {0, 31, 62}, {0, 1, 1}},
+    // A sleep that ends on the deadline tick itself is not past it: one more pass, one more ms.
+    {"SleepEndingOnTheDeadlineTickWaitsOn", 1000, true, 1000, 30, 0, {1031, 1062}, {2, 2}, 1},
+    {"SleepEndingOnTheDeadlineTickAcrossTheWrap",
+     0xFFFFFFF0u,
+     true,
+     0xFFFFFFF0u,
+     15,
+     0,
+     {0, 0x10u},
+     {2, 2},
+     1},
 };
+
+// The ms since `last`, as the counts' wrapped difference, against the whole signed Delay.
+bool PastTheDeadline(uint32_t now, uint32_t last, int32_t delay) {
+  return int64_t(uint32_t(now - last)) > int64_t(delay);
+}
 
 void PrintTo(const WaitCase& c, std::ostream* os) {
   *os << c.name;
@@ -72,14 +90,14 @@ TEST_P(FrameWaitTest, EndsJustPastTheDeadline) {
   ScriptedClock clock(c.startTick);
   int passes = 0;
   int sleeps = 0;
-  uint32_t deadline = 0;
+  uint32_t last = 0;
   FrameWaitHooks hooks;
   hooks.ProcessMessages = [&] { ++passes; };
   hooks.SleepFor = [&](int64_t ms) {
     // 0 only where the deadline has passed: no sleep spins.
-    ASSERT_TRUE(ms > 0 || static_cast<int32_t>(clock.now_ - deadline) > 0);
+    ASSERT_TRUE(ms > 0 || PastTheDeadline(clock.now_, last, c.delay));
+    clock.now_ += static_cast<uint32_t>(ms) - (sleeps == 0 ? c.firstSleepShort : 0);
     ++sleeps;
-    clock.now_ += static_cast<uint32_t>(ms);
   };
   hooks.Terminating = [] { return false; };
 
@@ -87,7 +105,7 @@ TEST_P(FrameWaitTest, EndsJustPastTheDeadline) {
   for (size_t frame = 0; frame < c.waitEnds.size(); ++frame) {
     clock.now_ += c.stepTicks;
     passes = sleeps = 0;
-    deadline = frames.LastTick + static_cast<uint32_t>(c.delay);
+    last = frames.LastTick;
     WaitForFrame(frames, c.delay, hooks);
     EXPECT_EQ(clock.now_, c.waitEnds[frame]) << "wait " << frame;
     EXPECT_EQ(frames.LastTick, c.waitEnds[frame]) << "wait " << frame;
@@ -98,6 +116,49 @@ TEST_P(FrameWaitTest, EndsJustPastTheDeadline) {
 
 INSTANTIATE_TEST_SUITE_P(Pacing, FrameWaitTest, testing::ValuesIn(kWaitCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every Delay of the signed 32-bit range at every tick count: a negative one ends each wait after
+// its one look, at the tick where it began; 0 and more end just past LastTick + Delay.
+TEST(FrameWait, EveryDelayKeepsItsRuleAtEveryCount) {
+  struct DelayCase {
+    int32_t delay;
+    uint32_t waited;  // ms from LastTick to the wait's end
+  };
+  const DelayCase delays[] = {
+      {std::numeric_limits<int32_t>::min(), 0},
+      {std::numeric_limits<int32_t>::min() + 1, 0},
+      {-1, 0},
+      {0, 1},
+      {1, 2},
+      {std::numeric_limits<int32_t>::max(), 0x80000000u},
+  };
+  const uint32_t ticks[] = {0, 5, 0x7FFFFFFFu, 0x80000000u, 0x80000005u, 0xFFFFFFFFu, 0xFFFFFFFAu};
+  for (const DelayCase& d : delays) {
+    for (uint32_t tick : ticks) {
+      SCOPED_TRACE(testing::Message() << "Delay " << d.delay << ", LastTick " << tick);
+      ScriptedClock clock(tick);
+      int passes = 0;
+      std::vector<int64_t> sleeps;
+      FrameWaitHooks hooks;
+      hooks.ProcessMessages = [&] { ++passes; };
+      hooks.SleepFor = [&](int64_t ms) {
+        sleeps.push_back(ms);
+        clock.now_ += static_cast<uint32_t>(ms);
+      };
+      hooks.Terminating = [&] { return sleeps.size() > 3; };
+      FrameClock frames{tick, true};
+      for (int frame = 0; frame < 2; ++frame) {
+        const uint32_t last = frames.LastTick;
+        passes = 0;
+        sleeps.clear();
+        WaitForFrame(frames, d.delay, hooks);
+        EXPECT_EQ(frames.LastTick, uint32_t(last + d.waited)) << "wait " << frame;
+        EXPECT_EQ(sleeps, std::vector<int64_t>{int64_t(d.waited)}) << "wait " << frame;
+        EXPECT_EQ(passes, 2) << "wait " << frame;
+      }
+    }
+  }
+}
 
 // An event that wakes the sleep early only costs another pass: the wait still ends on the tick
 // just past its deadline.
@@ -154,6 +215,45 @@ TEST(FrameWait, RealSleepWakesForTheSignalThatEndsIt) {
   app.Run();
   ForgetTerminationSignal();
   EXPECT_TRUE(closed);
+}
+
+// Delay 0 on the real sleep keeps the frames coming. Each step here takes a tick, so every wait
+// is past its deadline at once and sleeps 0 ms only to look at the display: a sleep of 0 that
+// waited for the display instead would stop the picture until the next event. The display
+// stand-in is a timer that only fires long after the frames should be done, to end such a wait.
+TEST(FrameWait, DelayZeroOnTheRealSleepKeepsTheFramesComing) {
+  const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  ASSERT_GE(timer, 0);
+  itimerspec late{};
+  late.it_value.tv_sec = 30;
+  ASSERT_EQ(timerfd_settime(timer, 0, &late, nullptr), 0);
+  SaverApplication app;
+  bool fired = false;
+  app.SetDisplay({timer,
+                  [] { return false; },
+                  [&](bool readable) {
+                    uint64_t expirations = 0;
+                    if (readable && read(timer, &expirations, sizeof expirations) > 0)
+                      fired = true;
+                  },
+                  {}});
+  FrameWaitHooks hooks = EventQueueHooks(app);
+  FrameClock frames{TickCount(), true};
+  int sleepsOfZero = 0;
+  FrameWaitHooks counted = hooks;
+  counted.SleepFor = [&](int64_t ms) {
+    sleepsOfZero += ms == 0;
+    hooks.SleepFor(ms);
+  };
+  for (int frame = 0; frame < 20 && !fired; ++frame) {
+    const uint32_t stepStart = TickCount();
+    while (TickCount() == stepStart) {
+    }
+    WaitForFrame(frames, 0, counted);
+  }
+  close(timer);
+  EXPECT_FALSE(fired) << "a wait of Delay 0 slept until the display had something";
+  EXPECT_EQ(sleepsOfZero, 20);
 }
 
 // The real sleep, on the real clock, still ends only past the deadline.
