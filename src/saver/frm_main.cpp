@@ -28,7 +28,9 @@ void TfrmMain::FormCreate(const std::string& settingsPath) {
   while (ShowCursor(false) >= 0) {
   }
   animation_ = std::make_unique<TAnimation>(SaverSettings, presenter_.Size());
-  waitHooks_ = EventQueueHooks(app_, [this] { return closed_; });
+  // The display going ends the wait as a close does: nothing will come from it any more, and a
+  // hand-edited Delay may keep the deadline days away.
+  waitHooks_ = EventQueueHooks(app_, [this] { return closed_ || presenter_.Gone(); });
   app_.SetOnIdle([this](bool& done) { Effect(done); });
   // A termination signal closes the window as the user's input would.
   app_.SetOnTermination([this] { Close(); });

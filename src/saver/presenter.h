@@ -40,8 +40,9 @@ class TPresenter {
   // The display has gone (its connection broke) or the window it drew into no longer exists.
   virtual bool Gone() const = 0;
 
-  // For the application frame's sleep: the display's descriptor (-1: none), whether events are
-  // already waiting, and their dispatch (reading the display only when `readable`).
+  // For the application frame's sleep: the display's descriptor (-1: none), whether the sleep
+  // must not wait on it (events already read off it, or the display gone), and the dispatch
+  // (reading the display only when `readable`).
   virtual int Descriptor() const = 0;
   virtual bool Pending() = 0;
   virtual void Dispatch(bool readable) = 0;

@@ -40,7 +40,7 @@ class TXPresenter final : public TPresenter {
   bool Gone() const override { return gone_ || c_.Broken(); }
 
   int Descriptor() const override { return c_.Descriptor(); }
-  bool Pending() override { return c_.Pending(); }
+  bool Pending() override { return c_.QueuedOrBroken(); }
   void Dispatch(bool readable) override { c_.Dispatch(readable); }
 
   // Paints the whole picture black, ahead of the strokes still to be sent: for a window whose

@@ -22,7 +22,7 @@ class SaverWindow : public testing::Test {
   void SetUp() override {
     path_ = std::filesystem::temp_directory_path() /
             ("quorix-frm-" + std::to_string(getpid()) + ".ini");
-    std::ofstream(path_) << "[Quorix]\nDelay=0\n";
+    std::ofstream(path_) << settings_;
     form_ = std::make_unique<TfrmMain>(presenter_, app_, path_);
     form_->Show();
   }
@@ -39,6 +39,7 @@ class SaverWindow : public testing::Test {
     form_->Effect(done);
   }
 
+  std::string settings_ = "[Quorix]\nDelay=0\n";
   std::string path_;
   SaverApplication app_;
   RecordingPresenter presenter_;
@@ -124,6 +125,34 @@ TEST_F(SaverWindow, TheDisplayGoneEndsTheRun) {
   Frame();
   EXPECT_TRUE(app_.Terminated());
   EXPECT_EQ(presenter_.Frames.size(), 1u);
+}
+
+// A display that goes during a frame's wait ends that wait at once, however far off its deadline:
+// the sleep is never asked again (a broken connection would only wake it at once, again and
+// again).
+class SaverWindowWithLongDelay : public SaverWindow {
+ protected:
+  SaverWindowWithLongDelay() { settings_ = "[Quorix]\nDelay=100000\n"; }
+};
+
+TEST_F(SaverWindowWithLongDelay, TheDisplayGoneDuringTheWaitEndsItAtOnce) {
+  int sleepsAfter = 0;
+  app_.SetDisplay({-1,
+                   [&] {
+                     sleepsAfter += presenter_.IsGone;
+                     if (presenter_.IsGone)
+                       app_.Terminate();  // so that a wait that goes on still ends this test
+                     return presenter_.IsGone;
+                   },
+                   [&](bool) { presenter_.IsGone = presenter_.Frames.size() == 2; },
+                   {}});
+  Frame();
+  Frame();
+  EXPECT_TRUE(presenter_.IsGone);
+  EXPECT_EQ(sleepsAfter, 0);
+  Frame();
+  EXPECT_TRUE(app_.Terminated());
+  EXPECT_EQ(presenter_.Frames.size(), 2u);
 }
 
 }  // namespace

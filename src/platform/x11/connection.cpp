@@ -100,7 +100,7 @@ xcb_atom_t XConnection::Atom(const std::string& name) {
   return atoms_.back().second;
 }
 
-bool XConnection::Pending() {
+bool XConnection::QueuedOrBroken() {
   if (!queued_)
     queued_ = xcb_poll_for_queued_event(xcb_);
   return queued_ != nullptr || Broken();

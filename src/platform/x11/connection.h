@@ -42,7 +42,9 @@ class XConnection {
   uint8_t RandrEvents() const { return randrEvents_; }
 
   int Descriptor() const { return xcb_get_file_descriptor(xcb_); }
-  bool Pending();
+  // True when the loop's sleep must not wait on the descriptor: events were already read off
+  // the socket (a poll would not show them), or the connection has broken (nothing more comes).
+  bool QueuedOrBroken();
   void Dispatch(bool readable);
   void SetHandler(std::function<void(const xcb_generic_event_t&)> handler) {
     handler_ = std::move(handler);
