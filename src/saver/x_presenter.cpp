@@ -108,8 +108,13 @@ void TXPresenter::Listen(SaverInput input) {
 }
 
 void TXPresenter::Show() {
-  if (covers_)
-    covers_->Show();
+  if (!covers_)
+    return;
+  covers_->Show();
+  if (input_) {
+    input_->AskWhereThePointerIs();
+    c_.Flush();
+  }
 }
 
 void TXPresenter::TakeInput() {

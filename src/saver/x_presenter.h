@@ -3,7 +3,8 @@
 //
 // Our own windows (`quorix /s`): one per monitor (see x_covers.h), out of the window manager's
 // hands, raised again whenever something comes over one of them, the cursor hidden over them
-// while the count says so, the keyboard and pointer grabbed.
+// while the count says so, the keyboard and pointer grabbed. Where the pointer rests when they
+// are shown is the first movement, as the server reports none for a window that appears under it.
 // A window another program owns (xscreensaver's, or the root window): only drawn into, at its
 // own size as its configure events report it; its end, or the connection's, makes it Gone().
 #pragma once

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What ends the saver: a click of any button, a second movement away from the first, and a key
-# even under a hand-edited file whose frames never come; the first movement alone does not.
+# What ends the saver: a click of any button, the first real movement of the pointer (one pixel
+# away from where it rested when the saver appeared), and a key even under a hand-edited file
+# whose frames never come.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
@@ -19,11 +20,8 @@ for button in 1 3; do
 done
 
 start_saver
-xdotool mousemove 100 100
-wait_until 1 ended "$QPID" && fail "the first movement ended it"
-pass "the first movement does not end it"
-xdotool mousemove 101 100
-ends_with_zero "a second movement, one pixel on"
+xdotool mousemove 961 540
+ends_with_zero "the first movement, one pixel on"
 
 cat >"$WORK/bin/quorix.ini" <<'INI'
 [Quorix]

@@ -91,6 +91,4 @@ after_saver "a key"
 xdotool mousemove 960 540
 run_saver
 xdotool mousemove 700 500
-wait_until 1 ended "$QPID" && fail "$wm: the first movement ended it"
-xdotool mousemove 701 500
-after_saver "a second movement"
+after_saver "a movement"

@@ -17,7 +17,8 @@ geometries() {
 both_covered() { [ "$(geometries | tr '\n' ' ')" = "1280x1024+1920+0 1920x1080+0+0 " ]; }
 left_has_streaks() { colours_of root 1920x1080+0+0 | grep -qv '^#000000$'; }
 
-xdotool mousemove 500 500
+# The pointer rests on the second monitor, where the click comes with no movement before it.
+xdotool mousemove 2500 500
 start_quorix /s
 wait_until 20 both_covered || fail "screens not both covered: $(geometries | tr '\n' ' ')"
 pass "one window on each monitor"
@@ -25,7 +26,7 @@ wait_until 20 left_has_streaks || fail "no streaks on the primary monitor"
 [ "$(colours_of root 1280x1024+1920+0)" = "#000000" ] || fail "the second monitor is not black"
 pass "streaks on the primary monitor, black on the second"
 
-xdotool mousemove 2500 500 click 1
+xdotool click 1
 wait_exit "$QPID" 5
 [ "$CODE" = 0 ] || fail "a click on the second monitor ended it with $CODE"
 pass "a click on the second monitor ends it with 0"

@@ -53,7 +53,7 @@ xrandr --delmonitor left >/dev/null || fail "cannot remove the monitor"
 wait_until 10 covered_by 1920x1080+0+0 || fail "the cover stays after its monitor: $(geometries)"
 pass "the cover goes with its monitor"
 
-xdotool mousemove 1500 900 click 1
+xdotool mousemove 1500 900
 wait_exit "$QPID" 5
-[ "$CODE" = 0 ] || fail "a click in the grown area ended it with $CODE"
-pass "a click in the grown area ends it with 0"
+[ "$CODE" = 0 ] || fail "a movement into the grown area ended it with $CODE"
+pass "a movement into the grown area ends it with 0"

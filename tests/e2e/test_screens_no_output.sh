@@ -40,8 +40,6 @@ xrandr --output screen --auto || fail "cannot turn the output on again"
 covered_and_drawing() { covers_screen && has_streaks root; }
 wait_until 10 covered_and_drawing || fail "not covering the screen once the output is on"
 xdotool mousemove 100 100
-wait_until 1 ended "$QPID" && fail "the first movement ended it"
-xdotool mousemove 101 100
 wait_exit "$QPID" 5
 [ "$CODE" = 0 ] || fail "a movement ended it with $CODE"
 pass "follows the output that comes on; a movement ends it with 0"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A display with two X screens: the saver covers both, and a movement on the second ends it by the
-# same rule as on the first (the first movement only marks where the pointer rests).
+# same rule as on the first (away from where the pointer rested when the saver appeared).
 source "$(dirname "$0")/lib.sh"
 start_xvfb -screen 0 1280x1024x24 -screen 1 1280x1024x24
 
@@ -16,17 +16,12 @@ start_saver() {
 }
 
 start_saver 1
-xdotool mousemove --screen 1 100 100
-wait_until 1 ended "$QPID" && fail "the first movement, on screen 1, ended it"
-pass "the first movement on screen 1 does not end it"
-xdotool mousemove --screen 1 101 100
-ends_with_zero "a second movement on screen 1, one pixel on"
+xdotool mousemove --screen 1 641 512
+ends_with_zero "a movement on screen 1, one pixel on"
 
 # The same coordinates on the other screen are elsewhere.
 start_saver 0
-xdotool mousemove --screen 0 300 300
-wait_until 1 ended "$QPID" && fail "the first movement ended it"
-xdotool mousemove --screen 1 300 300
+xdotool mousemove --screen 1 640 512
 ends_with_zero "a movement to the same place on screen 1"
 
 start_saver 1

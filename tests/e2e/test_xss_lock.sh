@@ -81,8 +81,8 @@ has_new_saver() {
   [ -n "$pid" ] && [ "$pid" != "$1" ] && saver_under_pointer
 }
 
-# The saver's first movement only records where the pointer is; the next one, elsewhere, ends
-# it. Each call moves the pointer to the other of two places, until PID is gone.
+# A movement away from where the pointer rested when the saver appeared ends it. Each call moves
+# the pointer to the other of two places, until PID is gone.
 MOVES=0
 moved_away() {
   MOVES=$((MOVES + 1))

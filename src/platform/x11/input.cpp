@@ -17,7 +17,33 @@ XInput::XInput(XConnection& c, xcb_window_t window, Handlers handlers)
   }
 }
 
+void XInput::AskWhereThePointerIs() {
+  pointerQuery_ = xcb_query_pointer(c_.Raw(), root_);
+  pointerAsked_ = true;
+}
+
+void XInput::TakeThePointersPlace() {
+  if (!pointerAsked_)
+    return;
+  pointerAsked_ = false;
+  auto* reply = xcb_query_pointer_reply(c_.Raw(), pointerQuery_, nullptr);
+  if (!reply)
+    return;
+  Moved(reply->root_x, reply->root_y, reply->same_screen != 0);
+  std::free(reply);
+}
+
+void XInput::Moved(int16_t rootX, int16_t rootY, bool sameScreen) {
+  if (!handlers_.Move)
+    return;
+  if (sameScreen)
+    handlers_.Move(rootX - originX_, rootY - originY_, false);
+  else
+    handlers_.Move(rootX, rootY, true);
+}
+
 bool XInput::Take(xcb_cursor_t cursor) {
+  TakeThePointersPlace();
   xcb_connection_t* xcb = c_.Raw();
   if (!keyboardHeld_) {
     auto* reply =
@@ -52,6 +78,9 @@ bool XInput::Take(xcb_cursor_t cursor) {
 
 void XInput::GiveBack() {
   xcb_connection_t* xcb = c_.Raw();
+  if (pointerAsked_)
+    xcb_discard_reply(xcb, pointerQuery_.sequence);
+  pointerAsked_ = false;
   if (keyboardHeld_)
     xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
   if (pointerHeld_)
@@ -89,6 +118,7 @@ void XInput::RestoreFocus() {
 }
 
 bool XInput::Handle(const xcb_generic_event_t& event) {
+  TakeThePointersPlace();
   switch (event.response_type & 0x7F) {
     case XCB_KEY_PRESS:
       if (handlers_.Key)
@@ -100,14 +130,9 @@ bool XInput::Handle(const xcb_generic_event_t& event) {
       return true;
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-      if (!handlers_.Move)
-        return true;
       // Under our grab, a movement on another X screen still comes here, but the server gives
       // it no place in our window (0, 0): only its place on that screen tells it apart.
-      if (motion.same_screen && motion.root == root_)
-        handlers_.Move(motion.root_x - originX_, motion.root_y - originY_, false);
-      else
-        handlers_.Move(motion.root_x, motion.root_y, true);
+      Moved(motion.root_x, motion.root_y, motion.same_screen && motion.root == root_);
       return true;
     }
     default:

@@ -38,11 +38,18 @@ class XInput {
     originY_ = y;
   }
 
+  // Asks where the pointer is, once the windows are shown: the server reports no movement for a
+  // window that appears under the pointer, so that place is handed on as the first movement,
+  // ahead of every event that follows.
+  void AskWhereThePointerIs();
+
   // Acts on a key, button or motion event; false for any other event.
   bool Handle(const xcb_generic_event_t& event);
 
  private:
   void RestoreFocus();
+  void Moved(int16_t rootX, int16_t rootY, bool sameScreen);
+  void TakeThePointersPlace();
 
   XConnection& c_;
   xcb_window_t window_;
@@ -55,4 +62,6 @@ class XInput {
   uint8_t previousRevert_ = 0;
   int originX_ = 0;
   int originY_ = 0;
+  bool pointerAsked_ = false;
+  xcb_query_pointer_cookie_t pointerQuery_{};
 };
