@@ -73,6 +73,12 @@ void TXCovers::Follow(int screen) {
   if (c_.Broken() || (main_ == XCB_NONE && shown_))
     return;
   std::vector<XMonitor> monitors = MonitorsOf(c_, screen);
+  // Mirrored monitors (a projector showing what the panel shows) share one area, which gets one
+  // window: two of ours in one place would raise each other every frame.
+  for (auto kept = monitors.begin(); kept != monitors.end(); ++kept)
+    monitors.erase(std::remove_if(std::next(kept), monitors.end(),
+                                  [&kept](const XMonitor& m) { return m.Area == kept->Area; }),
+                   monitors.end());
   if (screen == c_.DefaultScreen()) {
     const XRect primary = monitors.front().Area;
     if (main_ == XCB_NONE) {

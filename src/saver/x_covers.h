@@ -1,7 +1,7 @@
 // The saver's windows on X, one per monitor: the saver's own over the primary monitor of the
 // default X screen, a black cover over every other monitor of every X screen (an X screen with no
-// active monitor counts as one the size of the screen). They follow monitors that come, go and
-// change size.
+// active monitor counts as one the size of the screen); monitors that show the same area (mirrored
+// ones) share one window. They follow monitors that come, go and change size.
 #pragma once
 
 #include <xcb/xcb.h>
