@@ -65,6 +65,8 @@ std::unique_ptr<TXPresenter> TXPresenter::ForeignWindow(XConnection& c, uint32_t
   std::unique_ptr<TXPresenter> p;
   if (!attributes || !geometry) {
     error = "no such window: " + Hex(window);
+  } else if (attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
+    error = "the window " + Hex(window) + " is input-only: nothing can be drawn in it";
   } else {
     // The window may be on another X screen than the default one.
     const int index = c.ScreenOfRoot(geometry->root);

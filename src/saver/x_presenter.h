@@ -25,7 +25,7 @@ class TXPresenter final : public TPresenter {
  public:
   static std::unique_ptr<TXPresenter> OwnWindows(XConnection& c);
   // `window` 0 is the root window. Nothing, with the reason in `error`, when the window does not
-  // exist or does not draw in true colour.
+  // exist, is input-only or does not draw in true colour.
   static std::unique_ptr<TXPresenter> ForeignWindow(XConnection& c, uint32_t window,
                                                     std::string& error);
   ~TXPresenter() override;

@@ -72,10 +72,14 @@ wait_exit "$QPID" 5
 [ "$CODE" = 130 ] || fail "SIGINT ended it with $CODE"
 pass "-root draws into \$XSCREENSAVER_WINDOW; SIGINT ends it by SIGINT"
 
-# Bad ids: one line on stderr, exit code 1.
-for args in "-window-id 0x7ffffff0" "--window-id nonsense" "-window-id" "-window-id -5"; do
+# Bad ids, and a window that nothing can be drawn in: one line on stderr, exit code 1.
+"$XTOOL" input-only 320 240 >"$WORK/input-only.id" &
+PIDS+=($!)
+wait_until 10 grep -q 0x "$WORK/input-only.id" || fail "no input-only window"
+for args in "-window-id 0x7ffffff0" "--window-id nonsense" "-window-id" "-window-id -5" \
+  "-window-id $(head -n 1 "$WORK/input-only.id")"; do
   # shellcheck disable=SC2086
-  "$QUORIX" $args >"$WORK/out" 2>"$WORK/err"
+  timeout 20 "$QUORIX" $args >"$WORK/out" 2>"$WORK/err"
   code=$?
   [ "$code" = 1 ] || fail "'$args' ended with $code"
   [ "$(wc -l <"$WORK/err")" = 1 ] || fail "'$args' printed: $(cat "$WORK/err")"
@@ -83,4 +87,4 @@ done
 XSCREENSAVER_WINDOW=junk "$QUORIX" --root 2>"$WORK/err"
 code=$?
 [ "$code" = 1 ] && [ "$(wc -l <"$WORK/err")" = 1 ] || fail "bad XSCREENSAVER_WINDOW: $code $(cat "$WORK/err")"
-pass "bad or unknown ids: one line and exit code 1"
+pass "bad or unknown ids and an input-only window: one line and exit code 1"

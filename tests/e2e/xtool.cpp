@@ -1,6 +1,7 @@
 // Small X11 helper for the end-to-end tests, doing what a window manager or a host would:
 //   xtool close WINDOW       ask a window to close (WM_DELETE_WINDOW), as a title bar's X does
 //   xtool window W H NAME    create and map a window, print its id, live until killed
+//   xtool input-only W H     the same with an InputOnly window, which nothing can be drawn in
 //   xtool cursor             print "hidden" when the pointer's cursor image is blank, else "shown"
 //   xtool grab               take the keyboard and pointer grabs, print "grabbed", hold them
 //                            until killed
@@ -33,9 +34,12 @@ int Close(Display* display, Window window) {
   return 0;
 }
 
-int CreateWindow(Display* display, int width, int height, const char* name) {
+int CreateWindow(Display* display, int width, int height, const char* name, bool inputOnly) {
   const int screen = DefaultScreen(display);
-  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
+  Window window =
+      inputOnly ? XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, 0,
+                                InputOnly, CopyFromParent, 0, nullptr)
+                : XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
                                       BlackPixel(display, screen), WhitePixel(display, screen));
   XStoreName(display, window, name);
   XMapWindow(display, window);
@@ -116,8 +120,10 @@ int main(int argc, char** argv) {
     return Close(display, std::strtoul(argv[2], nullptr, 0));
   }
   if (argc == 5 && std::strcmp(argv[1], "window") == 0) {
-    return CreateWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    return CreateWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), argv[4], false);
   }
+  if (argc == 4 && std::strcmp(argv[1], "input-only") == 0)
+    return CreateWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), "input-only", true);
   if (argc == 2 && std::strcmp(argv[1], "cursor") == 0)
     return CursorShown(display);
   if (argc == 2 && std::strcmp(argv[1], "grab") == 0)
@@ -125,7 +131,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "cover") == 0)
     return Cover(display);
   std::fprintf(stderr,
-               "usage: xtool close WINDOW | xtool window W H NAME | xtool cursor | xtool grab | "
-               "xtool cover\n");
+               "usage: xtool close WINDOW | xtool window W H NAME | xtool input-only W H | "
+               "xtool cursor | xtool grab | xtool cover\n");
   return 2;
 }

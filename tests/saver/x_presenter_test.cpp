@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,13 +148,30 @@ TEST_F(XPresenterTest, FollowsTheWindowsSizeAndEnd) {
   EXPECT_TRUE(surface->Gone());
 }
 
-TEST_F(XPresenterTest, NoSuchWindow) {
+// Windows that cannot be drawn in are refused with the reason.
+TEST_F(XPresenterTest, RefusesWhatCannotBeDrawnIn) {
+  const xcb_window_t inputOnly = xcb_generate_id(xcb_);
+  xcb_create_window(xcb_, 0, inputOnly, screen_->root, 0, 0, 50, 50, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_map_window(xcb_, inputOnly);
+  Sync();
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%x", unsigned(inputOnly));
+  const struct {
+    uint32_t window;
+    std::string error;
+  } cases[] = {
+      {0x7ffffff0, "no such window: 0x7ffffff0"},
+      {inputOnly, "the window " + std::string(hex) + " is input-only: nothing can be drawn in it"},
+  };
   XConnection::Failure failure{};
   auto connection = XConnection::Open(failure);
   ASSERT_TRUE(connection);
-  std::string error;
-  EXPECT_FALSE(TXPresenter::ForeignWindow(*connection, 0x7ffffff0, error));
-  EXPECT_EQ(error, "no such window: 0x7ffffff0");
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(TXPresenter::ForeignWindow(*connection, c.window, error));
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 }  // namespace
