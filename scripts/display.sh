@@ -50,8 +50,11 @@ start_xvfb_in() {
   wait_until 10 xdpyinfo
 }
 
-# picture_colours FILE: the distinct colours (#RRGGBB) of a picture file.
-picture_colours() { convert "$1" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u; }
+# picture_colours FILE: the distinct colours (#RRGGBB) of a picture file; one of 16 bits a channel
+# (a screenshot of a depth-30 display) is read at 8.
+picture_colours() {
+  convert "$1" -depth 8 -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+}
 
 colours_of() {
   local shot

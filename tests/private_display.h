@@ -31,8 +31,8 @@ class PrivateDisplay : public testing::Test {
       const int devNull = open("/dev/null", O_WRONLY);
       dup2(devNull, 1);
       dup2(devNull, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "320x240x24",
-             nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
+             screenSize_.c_str(), nullptr);
       _exit(127);
     }
     close(pipeFds[1]);
@@ -101,6 +101,8 @@ class PrivateDisplay : public testing::Test {
     return pixels;
   }
 
+  // The X screen, as Xvfb's -screen takes it; a test may choose another depth in its constructor.
+  std::string screenSize_ = "320x240x24";
   pid_t server_ = -1;
   xcb_connection_t* xcb_ = nullptr;
   xcb_screen_t* screen_ = nullptr;

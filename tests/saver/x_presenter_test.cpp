@@ -148,6 +148,133 @@ TEST_F(XPresenterTest, FollowsTheWindowsSizeAndEnd) {
   EXPECT_TRUE(surface->Gone());
 }
 
+std::string Hex(const std::vector<uint32_t>& values) {
+  std::string text;
+  char one[16];
+  for (uint32_t value : values) {
+    std::snprintf(one, sizeof one, " 0x%x", unsigned(value));
+    text += one;
+  }
+  return text;
+}
+
+// The streaks' eight colours reach the window as the very pixels the server would give those
+// colours in its visual, at every depth it draws in true colour: 8 (3-3-2), 15, 16, 24 and 30
+// (ten bits a channel, where full intensity is 0x3FF and not 0x3FC).
+struct DepthCase {
+  int depth;
+  // In the streak colours' order: aqua, blue, fuchsia, grey, green, lime, red, yellow.
+  uint32_t pixels[8];
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << "depth " << c.depth;
+}
+
+class XPresenterDepthTest : public PrivateDisplay, public testing::WithParamInterface<DepthCase> {
+ protected:
+  XPresenterDepthTest() { screenSize_ = "320x240x" + std::to_string(GetParam().depth); }
+
+  // A true-colour visual of the depth, the root's where it is one.
+  const xcb_visualtype_t* TrueColourVisual(int depth) {
+    const xcb_visualtype_t* found = nullptr;
+    for (auto d = xcb_screen_allowed_depths_iterator(screen_); d.rem; xcb_depth_next(&d)) {
+      if (d.data->depth != depth)
+        continue;
+      for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+        if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+            (!found || v.data->visual_id == screen_->root_visual))
+          found = v.data;
+      }
+    }
+    return found;
+  }
+
+  // The window's pixel values at (x, y) for each y, as the server holds them.
+  std::vector<uint32_t> PixelsAt(xcb_window_t window, int depth, int x,
+                                 const std::vector<int>& ys) {
+    int bitsPerPixel = 0;
+    const xcb_setup_t* setup = xcb_get_setup(xcb_);
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+      if (f.data->depth == depth)
+        bitsPerPixel = f.data->bits_per_pixel;
+    }
+    std::vector<uint32_t> values;
+    auto* reply = xcb_get_image_reply(
+        xcb_, xcb_get_image(xcb_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, kWidth, kHeight, ~0u),
+        nullptr);
+    if (!reply || bitsPerPixel == 0 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+      free(reply);
+      return values;
+    }
+    const uint8_t* data = xcb_get_image_data(reply);
+    const int bytes = bitsPerPixel / 8;
+    const int stride = xcb_get_image_data_length(reply) / kHeight;
+    for (int y : ys) {
+      uint32_t value = 0;
+      for (int b = 0; b < bytes; ++b)
+        value |= uint32_t(data[y * stride + x * bytes + b]) << (8 * b);
+      values.push_back(value & (depth == 32 ? ~0u : (1u << depth) - 1));
+    }
+    free(reply);
+    return values;
+  }
+};
+
+TEST_P(XPresenterDepthTest, EveryColourIsTheServersOwnPixel) {
+  const DepthCase& c = GetParam();
+  const xcb_visualtype_t* visual = TrueColourVisual(c.depth);
+  if (!visual)
+    GTEST_SKIP() << "this Xvfb has no true-colour visual of depth " << c.depth;
+  // A window of that visual (with its own colour map where it is not the root's).
+  const xcb_colormap_t colormap = xcb_generate_id(xcb_);
+  xcb_create_colormap(xcb_, XCB_COLORMAP_ALLOC_NONE, colormap, screen_->root, visual->visual_id);
+  const xcb_window_t window = xcb_generate_id(xcb_);
+  const uint32_t values[] = {0, 0, colormap};
+  xcb_create_window(xcb_, uint8_t(c.depth), window, screen_->root, 0, 0, kWidth, kHeight, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id,
+                    XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, values);
+  xcb_map_window(xcb_, window);
+  Sync();
+
+  XConnection::Failure failure{};
+  auto connection = XConnection::Open(failure, false);
+  ASSERT_TRUE(connection);
+  std::string error;
+  auto surface = TXPresenter::ForeignWindow(*connection, window, error);
+  ASSERT_TRUE(surface) << error;
+  const uint32_t colours[8] = {0x00FFFF00, 0x00FF0000, 0x00FF00FF, 0x00808080,
+                               0x00008000, 0x0000FF00, 0x000000FF, 0x0000FFFF};
+  std::vector<int> rows;
+  for (int i = 0; i < 8; ++i) {
+    rows.push_back(10 + 10 * i);
+    Stroke(surface->Strokes(), colours[i], 1, 10, rows.back(), 100, rows.back());
+  }
+  surface->Present();
+  const std::vector<uint32_t> expected(c.pixels, c.pixels + 8);
+  std::vector<uint32_t> drawn;
+  EXPECT_TRUE(Eventually([&] {
+    drawn = PixelsAt(window, c.depth, 50, rows);
+    return drawn == expected;
+  })) << Hex(drawn)
+      << " where " << Hex(expected);
+}
+
+const DepthCase kDepths[] = {
+    {8, {0xF8, 0xC0, 0xC7, 0xA4, 0x20, 0x38, 0x07, 0x3F}},
+    {15, {0x03FF, 0x001F, 0x7C1F, 0x4210, 0x0200, 0x03E0, 0x7C00, 0x7FE0}},
+    {16, {0x07FF, 0x001F, 0xF81F, 0x8410, 0x0400, 0x07E0, 0xF800, 0xFFE0}},
+    {24, {0x00FFFF, 0x0000FF, 0xFF00FF, 0x808080, 0x008000, 0x00FF00, 0xFF0000, 0xFFFF00}},
+    {30,
+     {0x000FFFFF, 0x000003FF, 0x3FF003FF, 0x20280A02, 0x00080800, 0x000FFC00, 0x3FF00000,
+      0x3FFFFC00}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Depths, XPresenterDepthTest, testing::ValuesIn(kDepths),
+                         [](const auto& info) {
+                           return "Depth" + std::to_string(info.param.depth);
+                         });
+
 // Windows that cannot be drawn in are refused with the reason.
 TEST_F(XPresenterTest, RefusesWhatCannotBeDrawnIn) {
   const xcb_window_t inputOnly = xcb_generate_id(xcb_);

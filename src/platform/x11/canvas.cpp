@@ -7,13 +7,16 @@
 
 namespace {
 
-// One colour channel (0..255) placed into a visual's mask, whatever its width.
+// One colour channel (0..255) placed into a visual's mask, whatever its width, as the server
+// places a colour it is given: as a 16-bit value (0xFF is 0xFFFF) cut to the mask's width. Full
+// intensity stays full at every width, 0x3FF in the ten bits of a depth-30 visual.
 uint32_t Channel(uint32_t value, uint32_t mask) {
   if (mask == 0)
     return 0;
   const int shift = std::countr_zero(mask);
   const int bits = std::popcount(mask);
-  const uint32_t scaled = bits >= 8 ? value << (bits - 8) : value >> (8 - bits);
+  const uint32_t wide = value * 0x101;
+  const uint32_t scaled = bits <= 16 ? wide >> (16 - bits) : wide << (bits - 16);
   return (scaled << shift) & mask;
 }
 
