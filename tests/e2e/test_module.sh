@@ -139,6 +139,31 @@ wait_exit "$QPID" 10
 [ "$CODE" = 0 ] || fail "the dialog through the link ended with $CODE"
 pass "through a link the module comes from the program's prefix, not from beside the link"
 
+# Without a session bus named (a daemon's environment) the toolkit starts no bus of its own: the
+# bus library's autolaunch would leave a dbus-daemon for the X display that outlives the dialog.
+command -v dbus-launch >/dev/null || fail "no dbus-launch, whose autolaunch this checks (scripts/setup)"
+# bus_processes: the bus daemons and launchers started from this test (they keep its TMPDIR).
+bus_processes() {
+  local pid
+  for pid in $(pgrep -x 'dbus-daemon|dbus-launch'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "TMPDIR=$TMPDIR" && echo "$pid"
+  done
+}
+env -i DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" TMPDIR="$TMPDIR" QT_QPA_PLATFORM=xcb \
+  "$QUORIX" >"$WORK/quorix.out" 2>&1 &
+QPID=$!
+PIDS+=("$QPID")
+# (By its process: without a locale the title's WM_NAME is not what xdotool matches.)
+wait_until 20 xdotool search --onlyvisible --pid "$QPID" ||
+  fail "no dialog under env -i: $(cat "$WORK/quorix.out")"
+close_window "$(xdotool search --onlyvisible --pid "$QPID" | head -n 1)"
+wait_exit "$QPID" 10
+[ "$CODE" = 0 ] || fail "the dialog under env -i ended with $CODE"
+left=$(bus_processes)
+PIDS+=($left)
+[ -z "$left" ] || fail "the dialog left a session bus behind: $(ps -o pid=,args= -p "${left//$'\n'/,}")"
+pass "without a session bus the dialog starts none"
+
 # The X server ends under each mode: the saver ends with 0, xscreensaver's ways as before (0:
 # the window is gone), and nothing is printed.
 for args in /s "-window-id $host"; do
