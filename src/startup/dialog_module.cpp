@@ -38,8 +38,8 @@ std::string Folder(const std::string& executable) {
 // elsewhere that leads to the program is not where the program lives.
 std::string StartedAsItself() {
   const auto* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
-  struct stat running {
-  }, named{};
+  struct stat running {};
+  struct stat named {};
   if (!started || *started == '\0' || stat("/proc/self/exe", &running) != 0 ||
       lstat(started, &named) != 0 || !S_ISREG(named.st_mode) || named.st_dev != running.st_dev ||
       named.st_ino != running.st_ino)
