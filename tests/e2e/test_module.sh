@@ -159,9 +159,10 @@ wait_until 20 xdotool search --onlyvisible --pid "$QPID" ||
 close_window "$(xdotool search --onlyvisible --pid "$QPID" | head -n 1)"
 wait_exit "$QPID" 10
 [ "$CODE" = 0 ] || fail "the dialog under env -i ended with $CODE"
-left=$(bus_processes)
-PIDS+=($left)
-[ -z "$left" ] || fail "the dialog left a session bus behind: $(ps -o pid=,args= -p "${left//$'\n'/,}")"
+mapfile -t left < <(bus_processes)
+PIDS+=("${left[@]}")
+[ "${#left[@]}" = 0 ] ||
+  fail "the dialog left a session bus behind: $(ps -o pid=,args= -p "$(IFS=,; echo "${left[*]}")")"
 pass "without a session bus the dialog starts none"
 
 # The X server ends under each mode: the saver ends with 0, xscreensaver's ways as before (0:
