@@ -21,7 +21,8 @@ constexpr unsigned kStartSeconds = 10;
 
 // Creates the dialog, runs the loop until it closes; the global reference lives as long.
 int RunDialog(int argc, char** argv) {
-  // This module's own signal handling, in place before the watch that its alarm ends.
+  // The program's signal handling, in place since its start: a signal that has come already
+  // leaves the watch alone and waits in the pipe for the loop.
   InstallTerminationHandling();
   if (TerminationPipe() >= 0)
     WatchStart(kStartSeconds);
@@ -60,7 +61,7 @@ bool ShowError(const char* caption, const char* text) {
   return true;
 }
 
-const QuorixModule kModule{kQuorixModuleVersion, RunDialog, ShowError};
+const QuorixModule kModule{kQuorixModuleVersion, AdoptTerminationState, RunDialog, ShowError};
 
 }  // namespace
 

@@ -3,12 +3,19 @@
 // toolkit.
 #pragma once
 
+struct TerminationState;
+
 extern "C" {
 
-constexpr int kQuorixModuleVersion = 2;
+// Whatever else changes between versions, the entry and the place of Version stay, so that the
+// program can tell a module of another version and load none of it.
+constexpr int kQuorixModuleVersion = 3;
 
 struct QuorixModule {
   int Version;
+  // Called first, once: the program's signal state (platform/core/signals.h), which the module
+  // uses from then on instead of its own.
+  void (*ShareSignals)(TerminationState* state);
   // Starts the toolkit, shows the dialog as the main window and runs until it closes; returns
   // the exit code.
   int (*RunDialog)(int argc, char** argv);

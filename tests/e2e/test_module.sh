@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The toolkit is the dialog's: the saver modes never load it; the dialog loads it from the module
-# beside the program, and a missing or broken module is one line naming the file and exit 1. The
-# display going away ends the saver at once, quietly, with its mode's status.
+# The toolkit is the dialog's: the saver modes never load it; the dialog loads it from beside the
+# program's own file or from its prefix, and a missing, broken or foreign module is one line naming
+# the file and exit 1. The display going away ends the saver at once, quietly, with its status.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
@@ -32,22 +32,138 @@ for args in /s "-window-id $host" -root; do
 done
 pass "/s, -root and -window-id load no toolkit"
 
-# one_line_exit_1 TEXT: the dialog prints one line containing TEXT and exits with 1.
+# one_line_exit_1 TEXT WHAT [PROGRAM]: the dialog (of PROGRAM, $QUORIX unless given) prints one
+# line containing TEXT and exits with 1, within a bound: a module's file must not hold it up.
 one_line_exit_1() {
-  "$QUORIX" >"$WORK/out" 2>"$WORK/err"
+  "${3:-$QUORIX}" >"$WORK/out" 2>"$WORK/err" &
+  local pid=$!
+  PIDS+=("$pid")
+  wait_until 20 ended "$pid" || fail "$2: the dialog still starts after 20 s"
+  wait "$pid"
   local code=$?
   [ "$code" = 1 ] || fail "$2: the dialog ended with $code: $(cat "$WORK/err")"
   [ "$(wc -l <"$WORK/err")" = 1 ] && grep -qF "$1" "$WORK/err" ||
     fail "$2: not one line with '$1': $(cat "$WORK/err")"
 }
-mv "$WORK/bin/quorix-dialog.so" "$WORK/module.so"
-one_line_exit_1 "quorix-dialog.so" "no module"
-printf 'not a library\n' >"$WORK/bin/quorix-dialog.so"
-one_line_exit_1 "$WORK/bin/quorix-dialog.so" "a broken module"
-cp /bin/true "$WORK/bin/quorix-dialog.so"
-one_line_exit_1 "$WORK/bin/quorix-dialog.so" "a program in the module's place"
-mv "$WORK/module.so" "$WORK/bin/quorix-dialog.so"
-pass "a missing or broken module: one line naming the file, exit 1"
+
+# fake_module FILE CODE: builds a module of the program's interface whose dialog and error box
+# call Ran() and write "ran". CODE defines Ran() and may define `version` (else ours).
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+fake_module() {
+  local version=kQuorixModuleVersion
+  [[ $2 == *"int version"* ]] && version=version
+  g++ -shared -fPIC -std=c++20 -I "$SOURCE/src" -o "$1" -x c++ - <<EOF || fail "cannot build $1"
+#include <cstdio>
+#include "dialog/module.h"
+$2
+namespace {
+void Share(TerminationState*) {}
+int Run(int, char**) { Ran(); std::puts("ran"); return 0; }
+bool Show(const char*, const char*) { Ran(); std::puts("ran"); return true; }
+const QuorixModule kFake{$version, Share, Run, Show};
+}
+extern "C" const QuorixModule* QuorixModuleEntry() { return &kFake; }
+EOF
+}
+
+module=$WORK/bin/quorix-dialog.so
+mv "$module" "$WORK/module.so"
+fake_module "$WORK/other-version.so" \
+  'static void Ran() {} constexpr int version = kQuorixModuleVersion + 1;'
+fake_module "$WORK/unresolved.so" \
+  'extern "C" void QuorixNoSuchFunction(); static void Ran() { QuorixNoSuchFunction(); }'
+# The loader maps what a library's headers name, past the end of a cut file (SIGBUS at the first
+# touch), and waits in open() for a writer to a FIFO: each is refused before it is loaded.
+mkfifo "$WORK/fifo"
+head -c 4096 "$WORK/module.so" >"$WORK/cut-4096.so"
+head -c 100000 "$WORK/module.so" >"$WORK/cut-100000.so"
+cp "$WORK/module.so" "$WORK/other-machine.so"
+printf '\xb7\x00' | dd of="$WORK/other-machine.so" bs=1 seek=18 conv=notrunc status=none # AArch64
+printf 'not a library\n' >"$WORK/text.so"
+# what is in the module's place (through a link) | what the line says besides the module's name
+cases=(
+  "none|no such file"
+  "$WORK/text.so|"
+  "/bin/true|"
+  "$WORK/cut-4096.so|"
+  "$WORK/cut-100000.so|"
+  "$WORK/other-machine.so|"
+  "$WORK/fifo|not a regular file"
+  "$WORK|not a regular file"
+  "$WORK/other-version.so|not a module of this version"
+  "$WORK/unresolved.so|QuorixNoSuchFunction"
+)
+for case in "${cases[@]}"; do
+  file=${case%%|*} text=${case#*|}
+  rm -f "$module"
+  named=quorix-dialog.so # missing beside the program, it is looked for in the prefix
+  [ "$file" = none ] || { ln -s "$file" "$module" && named=$module; }
+  one_line_exit_1 "$named" "$file in the module's place"
+  grep -qF "$text" "$WORK/err" || fail "$file in the module's place: not '$text': $(cat "$WORK/err")"
+  [ ! -s "$WORK/out" ] || fail "$file in the module's place ran: $(cat "$WORK/out")"
+done
+rm -f "$module"
+mv "$WORK/module.so" "$module"
+pass "a missing, cut, foreign, blocking or unresolved module, or one of another version: one line naming the file, exit 1 (${#cases[@]} cases)"
+
+# The module is looked for beside the program's own file and in its prefix's lib/quorix, never
+# beside a link to the program: a module there is not loaded (its constructor would write).
+mkdir -p "$WORK/prefix/bin" "$WORK/link"
+cp "$QUORIX" "$WORK/prefix/bin/quorix"
+ln -s "$WORK/prefix/bin/quorix" "$WORK/link/quorix"
+g++ -shared -fPIC -o "$WORK/link/quorix-dialog.so" -x c++ - <<EOF || fail "cannot build the module beside the link"
+#include <cstdio>
+__attribute__((constructor)) static void Loaded() {
+  if (FILE* f = std::fopen("$WORK/wrong-module-loaded", "w"))
+    std::fclose(f);
+}
+EOF
+one_line_exit_1 "no such file" "a link to a program without its module" "$WORK/link/quorix"
+[ ! -e "$WORK/wrong-module-loaded" ] || fail "the module beside a link to the program was loaded"
+installed=$(sed -n 's/^quorix: cannot load \(.*\): no such file$/\1/p' "$WORK/err")
+case $installed in
+  "$WORK/prefix/"*/quorix/quorix-dialog.so) ;;
+  *) fail "the installed module is looked for at '$installed', not in the program's prefix" ;;
+esac
+mkdir -p "$(dirname "$installed")"
+cp "$module" "$installed"
+"$WORK/link/quorix" >"$WORK/quorix.out" 2>&1 &
+QPID=$!
+PIDS+=("$QPID")
+wait_until 20 has_window "スクリーンセーバーの設定" ||
+  fail "no dialog through the link: $(cat "$WORK/quorix.out")"
+grep -qF "$installed" "/proc/$QPID/maps" || fail "the dialog through the link did not load $installed"
+[ ! -e "$WORK/wrong-module-loaded" ] || fail "the module beside a link to the program was loaded"
+kill -TERM "$QPID"
+wait_exit "$QPID" 10
+[ "$CODE" = 0 ] || fail "the dialog through the link ended with $CODE"
+pass "through a link the module comes from the program's prefix, not from beside the link"
+
+# Without a session bus named (a daemon's environment) the toolkit starts no bus of its own: the
+# bus library's autolaunch would leave a dbus-daemon for the X display that outlives the dialog.
+command -v dbus-launch >/dev/null || fail "no dbus-launch, whose autolaunch this checks (scripts/setup)"
+# bus_processes: the bus daemons and launchers started from this test (they keep its TMPDIR).
+bus_processes() {
+  local pid
+  for pid in $(pgrep -x 'dbus-daemon|dbus-launch'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "TMPDIR=$TMPDIR" && echo "$pid"
+  done
+}
+env -i DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" TMPDIR="$TMPDIR" QT_QPA_PLATFORM=xcb \
+  "$QUORIX" >"$WORK/quorix.out" 2>&1 &
+QPID=$!
+PIDS+=("$QPID")
+# (By its process: without a locale the title's WM_NAME is not what xdotool matches.)
+wait_until 20 xdotool search --onlyvisible --pid "$QPID" ||
+  fail "no dialog under env -i: $(cat "$WORK/quorix.out")"
+close_window "$(xdotool search --onlyvisible --pid "$QPID" | head -n 1)"
+wait_exit "$QPID" 10
+[ "$CODE" = 0 ] || fail "the dialog under env -i ended with $CODE"
+mapfile -t left < <(bus_processes)
+PIDS+=("${left[@]}")
+[ "${#left[@]}" = 0 ] ||
+  fail "the dialog left a session bus behind: $(ps -o pid=,args= -p "$(IFS=,; echo "${left[*]}")")"
+pass "without a session bus the dialog starts none"
 
 # The X server ends under each mode: the saver ends with 0, xscreensaver's ways as before (0:
 # the window is gone), and nothing is printed.

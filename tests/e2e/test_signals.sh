@@ -55,6 +55,19 @@ signal_in_startup HUP 0 /s
 signal_in_startup TERM 0
 signal_in_startup HUP 0
 pass "SIGTERM and SIGHUP during start-up end the saver and the dialog with 0 (80 tries)"
+# Every moment of the dialog's start: a sweep of the signal's time, from the moment the program
+# catches it (its first act) through the module's loading and the toolkit's start. Each must end
+# the dialog with 0; a signal lost on the way leaves it open.
+# (A signal ends the program within a second whatever it is doing: 5 s is the bound.)
+for signal in TERM INT HUP; do
+  for ms in $(seq 0 60); do
+    got=$("$XTOOL" signal-at "$ms" "$(kill -l "$signal")" 5 "$QUORIX" 2>"$WORK/err")
+    [ "$got" = "exit 0" ] ||
+      fail "SIG$signal $ms ms into the dialog's start: $got, not exit 0 ($(cat "$WORK/err"))"
+  done
+done
+pass "SIGTERM, SIGINT and SIGHUP at each millisecond of the dialog's first 60 end it with 0"
+
 signal_in_startup TERM 143 -window-id "$host"
 signal_in_startup HUP 129 -window-id "$host"
 pass "and end -window-id by the signal itself (40 tries)"

@@ -7,10 +7,24 @@
 //                            until killed
 //   xtool cover              map a white window over the whole screen that no window manager
 //                            handles (as a notification or an on-screen display is), then unmap it
+//   xtool signal-at MS SIGNAL SECONDS PROGRAM [ARGS...]
+//                            run PROGRAM, send it SIGNAL (a number) MS milliseconds after it
+//                            catches that signal (the program's first act after its exec), as a
+//                            host that changes its mind at once would, and print how it ended
+//                            ("exit N", "signal N"), or "running" if it is still there SECONDS
+//                            after the signal (it is then killed)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,9 +122,81 @@ int Cover(Display* display) {
   return 0;
 }
 
+// The process has a handler for `signal`: its SigCgt mask in /proc has the bit.
+bool Catches(pid_t pid, int signal) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+  FILE* status = std::fopen(path, "r");
+  if (!status)
+    return false;
+  char line[256];
+  unsigned long long caught = 0;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "SigCgt: %llx", &caught) == 1)
+      break;
+  }
+  std::fclose(status);
+  return (caught >> (signal - 1)) & 1;
+}
+
+int SignalAt(double ms, int signal, int seconds, char** program) {
+  // The pipe closes when the exec succeeds: that is the moment the delay counts from.
+  int exec[2];
+  if (pipe2(exec, O_CLOEXEC) != 0)
+    return 2;
+  const pid_t pid = fork();
+  if (pid < 0)
+    return 2;
+  if (pid == 0) {
+    close(exec[0]);
+    execv(program[0], program);
+    _exit(127);
+  }
+  close(exec[1]);
+  char byte;
+  while (read(exec[0], &byte, 1) < 0) {
+  }
+  // Until then the signal's default action ends the program, whatever it does: only the
+  // dynamic loader's time comes before, which no program can catch signals in.
+  timespec at{};
+  clock_gettime(CLOCK_MONOTONIC, &at);
+  const time_t giveUp = at.tv_sec + seconds;
+  while (!Catches(pid, signal)) {
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    if (at.tv_sec > giveUp || waitpid(pid, nullptr, WNOHANG) != 0) {
+      std::printf("never caught\n");
+      return 0;
+    }
+  }
+  clock_gettime(CLOCK_MONOTONIC, &at);
+  const long long ns = at.tv_nsec + static_cast<long long>(ms * 1e6);
+  at.tv_sec += ns / 1000000000;
+  at.tv_nsec = ns % 1000000000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+  }
+  kill(pid, signal);
+  pollfd ended{static_cast<int>(syscall(SYS_pidfd_open, pid, 0)), POLLIN, 0};
+  if (ended.fd < 0 || poll(&ended, 1, seconds * 1000) <= 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::printf("running\n");
+    return 0;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status))
+    std::printf("signal %d\n", WTERMSIG(status));
+  else
+    std::printf("exit %d\n", WEXITSTATUS(status));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No display of ours for the program to inherit.
+  if (argc >= 6 && std::strcmp(argv[1], "signal-at") == 0)
+    return SignalAt(std::atof(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), argv + 5);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "xtool: cannot open display\n");
@@ -132,6 +218,7 @@ int main(int argc, char** argv) {
     return Cover(display);
   std::fprintf(stderr,
                "usage: xtool close WINDOW | xtool window W H NAME | xtool input-only W H | "
-               "xtool cursor | xtool grab | xtool cover\n");
+               "xtool cursor | xtool grab | xtool cover | "
+               "xtool signal-at MS SIGNAL SECONDS PROGRAM [ARGS...]\n");
   return 2;
 }

@@ -13,32 +13,45 @@ constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Seconds from the first signal to the forced end.
 constexpr unsigned kGraceSeconds = 1;
 
-int gPipe[2] = {-1, -1};
-volatile sig_atomic_t gSignal = 0;
-volatile sig_atomic_t gEndBySignal = 0;
-volatile sig_atomic_t gStartWatched = 0;
-int gPipeError = 0;
+}  // namespace
+
+// Everything the handlers and the loops share. A module that the program loads links its own
+// copy of this file: it is handed the program's state, so that there is one for the process.
+struct TerminationState {
+  int Pipe[2] = {-1, -1};
+  volatile sig_atomic_t Signal = 0;
+  volatile sig_atomic_t EndBySignal = 0;
+  volatile sig_atomic_t StartWatched = 0;
+  int PipeError = 0;
+};
+
+namespace {
+
+TerminationState gOwn;
+TerminationState* gState = &gOwn;
+// Handed another's state: the handlers are that program's, never installed from here.
+bool gAdopted = false;
 
 extern "C" void OnTerminationSignal(int signal) {
   const int saved = errno;
-  if (gSignal == 0) {
-    gSignal = signal;
+  if (gState->Signal == 0) {
+    gState->Signal = signal;
     alarm(kGraceSeconds);
   }
   const char byte = 1;
-  [[maybe_unused]] ssize_t n = write(gPipe[1], &byte, 1);
+  [[maybe_unused]] ssize_t n = write(gState->Pipe[1], &byte, 1);
   errno = saved;
 }
 
 // The loop did not get the program out in time: end it as it would have ended.
 extern "C" void OnGraceExpired(int) {
-  const int signal = gSignal;
-  if (signal == 0 && gStartWatched) {
+  const int signal = gState->Signal;
+  if (signal == 0 && gState->StartWatched) {
     static const char kLine[] = "quorix: cannot start: the toolkit does not come up\n";
     [[maybe_unused]] ssize_t n = write(STDERR_FILENO, kLine, sizeof kLine - 1);
     _exit(1);
   }
-  if (signal != 0 && gEndBySignal)
+  if (signal != 0 && gState->EndBySignal)
     EndBySignal(signal);
   _exit(0);
 }
@@ -46,14 +59,14 @@ extern "C" void OnGraceExpired(int) {
 }  // namespace
 
 void InstallTerminationHandling() {
-  if (gPipe[0] >= 0)
+  if (gAdopted || gState->Pipe[0] >= 0)
     return;
-  if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    gPipeError = errno;
-    gPipe[0] = gPipe[1] = -1;
+  if (pipe2(gState->Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    gState->PipeError = errno;
+    gState->Pipe[0] = gState->Pipe[1] = -1;
     return;
   }
-  gPipeError = 0;
+  gState->PipeError = 0;
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
@@ -80,40 +93,51 @@ void WatchStart(unsigned seconds) {
   for (int signal : kTerminationSignals)
     sigaddset(&signals, signal);
   sigprocmask(SIG_BLOCK, &signals, &old);
-  if (gSignal == 0) {
-    gStartWatched = seconds != 0;
+  if (gState->Signal == 0) {
+    gState->StartWatched = seconds != 0;
     alarm(seconds);
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+TerminationState* SharedTerminationState() {
+  return gState;
+}
+
+void AdoptTerminationState(TerminationState* state) {
+  if (!state || state == gState)
+    return;
+  gState = state;
+  gAdopted = true;
+}
+
 int TerminationHandlingError() {
-  return gPipeError;
+  return gState->PipeError;
 }
 
 void SetTerminationEnd(TerminationEnd end) {
-  gEndBySignal = end == TerminationEnd::BySignal ? 1 : 0;
+  gState->EndBySignal = end == TerminationEnd::BySignal ? 1 : 0;
 }
 
 int TerminationPipe() {
-  return gPipe[0];
+  return gState->Pipe[0];
 }
 
 void DrainTerminationPipe() {
-  if (gPipe[0] < 0)
+  if (gState->Pipe[0] < 0)
     return;
   char buffer[64];
-  while (read(gPipe[0], buffer, sizeof buffer) > 0) {
+  while (read(gState->Pipe[0], buffer, sizeof buffer) > 0) {
   }
 }
 
 int TerminationSignal() {
-  return gSignal;
+  return gState->Signal;
 }
 
 void ForgetTerminationSignal() {
   alarm(0);
-  gSignal = 0;
+  gState->Signal = 0;
   DrainTerminationPipe();
 }
 

@@ -12,9 +12,19 @@
 // "killed by SIGTERM").
 enum class TerminationEnd { ExitZero, BySignal };
 
+// The state that the handlers and the loops share (the pipe, the first signal, how it ends).
+struct TerminationState;
+
 // First thing in main: makes the pipe, installs the handlers and lets the three signals
 // through (a host may have started us with them blocked). Calling it again does nothing.
 void InstallTerminationHandling();
+// This process's state, for a module that the program loads: the module links its own copy of
+// this code, whose state would otherwise be a second one, with handlers of its own installed
+// over the program's and a signal that came before it lost.
+TerminationState* SharedTerminationState();
+// In the module, before anything else of it runs: from now on every call here works on the
+// program's state, and InstallTerminationHandling does nothing (the handlers are the program's).
+void AdoptTerminationState(TerminationState* state);
 // Why the handling could not be put in place (the errno of the pipe's creation: EMFILE when the
 // process is out of descriptors), 0 when it is.
 int TerminationHandlingError();

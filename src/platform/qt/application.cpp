@@ -1,6 +1,8 @@
 #include "platform/qt/application.h"
 
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QDialog>
@@ -13,8 +15,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "platform/core/signals.h"
 #include "platform/qt/fonts.h"
@@ -37,9 +41,26 @@ QColor FromColorRef(uint32_t color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+// Where no session bus is named, the bus library would start one of its own for the X display
+// (dbus-launch's autolaunch), which outlives us until that display ends. The user's bus at its
+// standard place is still found; otherwise the toolkit gets an address that connects nowhere.
+void KeepOffAnUnnamedSessionBus() {
+  const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (named && *named)
+    return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus {};
+  if (runtime && *runtime == '/' && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 &&
+      S_ISSOCK(bus.st_mode) && bus.st_uid == geteuid())
+    return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 }  // namespace
 
+// Runs before the toolkit starts: what it is to see of our environment and command line.
 static char** QtArgv(char** argv) {
+  KeepOffAnUnnamedSessionBus();
   gQtArgv[0] = argv[0];
   return gQtArgv;
 }
