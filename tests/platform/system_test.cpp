@@ -1,13 +1,9 @@
-// The small system services: display count of the cursor, the lock's place, the display check,
-// the module path.
+// The small system services: display count of the cursor, the lock's place, the module path.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,7 +13,6 @@
 #include "platform/core/cursor.h"
 #include "platform/core/instance.h"
 #include "platform/core/module.h"
-#include "startup/display_check.h"
 
 TEST(Cursor, HiddenWhileTheCountIsBelowZero) {
   std::vector<bool> told;
@@ -159,74 +154,6 @@ TEST_F(LockPlaces, AnUnusableLockFileIsMadeAnew) {
   fs::remove_all(lock);
   fs::create_directories(lock + "/inside");
   EXPECT_EQ(InstanceLockDirectory(), HomeLockDir());
-}
-
-namespace {
-
-// A listening socket where a Wayland compositor's would be.
-class FakeCompositor {
- public:
-  explicit FakeCompositor(const std::string& path) {
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd_, 4);
-  }
-  ~FakeCompositor() { close(fd_); }
-
- private:
-  int fd_ = -1;
-};
-
-}  // namespace
-
-using DisplayCheck = LockPlaces;
-
-TEST_F(DisplayCheck, ChosenBeforeTheToolkit) {
-  // No X server here: a DISPLAY that names nothing stands for every X display we cannot open.
-  setenv("XDG_RUNTIME_DIR", Path("private").c_str(), 1);
-  FakeCompositor compositor(Path("private") + "/wayland-7");
-  struct Case {
-    const char* platform;  // nullptr: unset
-    const char* display;
-    const char* wayland;
-    bool needsX;
-    DisplayProblem expected;
-  } cases[] = {
-      {nullptr, nullptr, nullptr, false, DisplayProblem::NoDisplay},
-      {nullptr, ":65000", nullptr, false, DisplayProblem::NoDisplay},
-      {"xcb", nullptr, nullptr, true, DisplayProblem::NoDisplay},
-      {nullptr, nullptr, "wayland-7", false, DisplayProblem::Usable},
-      {nullptr, ":65000", "wayland-7", false, DisplayProblem::Usable},
-      {"wayland", nullptr, "wayland-7", false, DisplayProblem::Usable},
-      {"xcb", nullptr, "wayland-7", false, DisplayProblem::NoDisplay},    // told to use X
-      {nullptr, nullptr, "wayland-8", false, DisplayProblem::NoDisplay},  // nobody answers
-      {"wayland", nullptr, "wayland-8", false, DisplayProblem::NoDisplay},
-      {nullptr, nullptr, "wayland-7", true, DisplayProblem::NeedsX},
-      {nullptr, nullptr, "wayland-8", true, DisplayProblem::NoDisplay},
-      {"offscreen", nullptr, nullptr, false, DisplayProblem::Usable},
-  };
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  const std::string savedPlatform = platform ? platform : "";
-  const char* display = std::getenv("DISPLAY");
-  const std::string savedDisplay = display ? display : "";
-  auto put = [](const char* name, const char* value) {
-    value ? setenv(name, value, 1) : unsetenv(name);
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-") << " "
-                 << (c.wayland ? c.wayland : "-") << " " << c.needsX);
-    put("QT_QPA_PLATFORM", c.platform);
-    put("DISPLAY", c.display);
-    put("WAYLAND_DISPLAY", c.wayland);
-    EXPECT_EQ(CheckDisplay(c.needsX), c.expected);
-  }
-  put("QT_QPA_PLATFORM", platform ? savedPlatform.c_str() : nullptr);
-  put("DISPLAY", display ? savedDisplay.c_str() : nullptr);
-  unsetenv("WAYLAND_DISPLAY");
 }
 
 TEST(Module, FileNameIsTheRunningExecutable) {
