@@ -1,11 +1,13 @@
 // Read-modify-write of one key on any file: the key then reads back as written, every other
-// key reads as before, and no line but the one written changes by a single byte.
+// key reads as before, and no line but the one written changes by a single byte. Then all the
+// keys of one section at once, as a save sets them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/profile.h"
 
@@ -69,6 +71,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   // Writing the same again changes nothing.
   if (SetProfileValue(after, section, key, value) != after)
+    std::abort();
+
+  // Every key into the chosen section in one go: each reads back as written, the keys of the
+  // other sections as before, and the same again changes nothing.
+  std::vector<ProfileEntry> entries;
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    entries.push_back({std::string(section), std::string(kKeys[i]),
+                       std::to_string(static_cast<int8_t>(data[2] + i))});
+  }
+  const std::string saved = SetProfileValues(before, entries);
+  for (const ProfileEntry& entry : entries) {
+    if (FindProfileValue(saved, section, entry.key) != entry.value)
+      std::abort();
+  }
+  for (std::string_view otherSection : kSections) {
+    if (SameName(otherSection, section))
+      continue;
+    for (std::string_view otherKey : kKeys) {
+      if (FindProfileValue(saved, otherSection, otherKey) !=
+          FindProfileValue(before, otherSection, otherKey))
+        std::abort();
+    }
+  }
+  if (SetProfileValues(saved, entries) != saved)
     std::abort();
   return 0;
 }

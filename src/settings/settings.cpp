@@ -81,14 +81,17 @@ void SaveSettings(const std::string& path, const Settings& settings) {
   if (path.empty())
     throw std::runtime_error(std::string(kFileName) + " に書き込めません");
   try {
-    IniFile file(path);
+    // One change of the file for all five keys: written one by one, a second save at the same
+    // time, a reader or a kill between two keys would find some keys of each save.
+    IniFileUpdate file(path);
     file.WriteInteger(kSection, "Number", settings.Number);
     file.WriteInteger(kSection, "Length", settings.Length);
     file.WriteInteger(kSection, "Delay", settings.Delay);
     file.WriteInteger(kSection, "Thick", settings.Thick);
     file.WriteBool(kSection, "AllDraw", settings.AllDraw);
+    file.Commit();
   } catch (const std::bad_alloc&) {
-    // Out of memory before or between keys: the same refusal, stopping at that key.
+    // Out of memory before the update could be started: the same refusal, nothing written.
     throw std::runtime_error(path + " に書き込めません");
   }
 }

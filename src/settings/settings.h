@@ -24,6 +24,7 @@ std::string SettingsPath();
 // read once per load.
 Settings LoadSaverSettings(const std::string& path);
 Settings LoadDialogSettings(const std::string& path);
-// Writes Number, Length, Delay, Thick, AllDraw in this order. A refused write stops at that key
-// and throws std::runtime_error("<path> に書き込めません").
+// Writes Number, Length, Delay, Thick, AllDraw in this order, as one change of the file: a
+// reader, another save or a kill finds the old settings or the new ones, never some of each. A
+// refused write writes none of them and throws std::runtime_error("<path> に書き込めません").
 void SaveSettings(const std::string& path, const Settings& settings);

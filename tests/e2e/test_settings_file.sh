@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Settings files that the program cannot use: a save under a file-size limit, a program whose own
-# path is too long to be had, and a huge sparse settings file. Each time the saver runs on the
+# Settings files that the program cannot use: a save under a file-size limit, one that the limit
+# stops part-way, a program whose own path is too long to be had, and a huge sparse settings file. Each time the saver runs on the
 # defaults, a save shows the error box and leaves the dialog open, and nothing is left behind.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
@@ -54,7 +54,25 @@ close_dialog "file-size limit"
   fail "a save under a size limit left: $(ls -A "$WORK/bin")"
 pass "under ulimit -f 0 a save shows the error box, leaves nothing and the dialog lives on"
 
-# 2. A 1 TB sparse settings file: the saver runs on the defaults, a save is refused.
+# 2. A file-size limit that the first keys of a save would fit in, and all five not: the save
+# writes no key, the file stays as it was byte for byte.
+printf '[Quorix]\n; %s\n' "$(head -c 988 /dev/zero | tr '\0' -)" >"$WORK/bin/quorix.ini"
+[ "$(stat -c %s "$WORK/bin/quorix.ini")" = 1000 ] || fail "the fixture is not 1000 bytes long"
+cp "$WORK/bin/quorix.ini" "$WORK/before.ini"
+(ulimit -f 1 && exec "$QUORIX") >"$WORK/quorix.out" 2>&1 &  # 1024 bytes
+QPID=$!
+PIDS+=("$QPID")
+press_enter_in_dialog "save refused part-way"
+ok_on_error_box "save refused part-way"
+close_dialog "save refused part-way"
+cmp -s "$WORK/before.ini" "$WORK/bin/quorix.ini" ||
+  fail "a save refused part-way changed the file: $(diff "$WORK/before.ini" "$WORK/bin/quorix.ini")"
+[ "$(ls -A "$WORK/bin" | grep -vx quorix-dialog.so | sort | tr '\n' ' ')" = "quorix quorix.ini " ] ||
+  fail "a save refused part-way left: $(ls -A "$WORK/bin")"
+rm -f "$WORK/bin/quorix.ini" "$WORK/before.ini"
+pass "a save that a size limit stops part-way shows the error box and writes no key"
+
+# 3. A 1 TB sparse settings file: the saver runs on the defaults, a save is refused.
 truncate -s 1T "$WORK/bin/quorix.ini"
 start_quorix /s
 run_saver_briefly "1 TB file"
@@ -68,7 +86,7 @@ close_dialog "1 TB file"
 rm -f "$WORK/bin/quorix.ini"
 pass "a 1 TB settings file: the saver runs, a save shows the error box and changes nothing"
 
-# 3. A folder path of more than 4,400 characters: the program cannot know its own path, so it
+# 4. A folder path of more than 4,400 characters: the program cannot know its own path, so it
 # writes no settings anywhere (not in the current folder), and the saver runs on the defaults.
 part=$(printf 'd%.0s' {1..200})
 deep=$WORK/deep

@@ -85,6 +85,7 @@ TEST_F(AllocationFailureTest, ReadsGiveNothingAndWritesAreRefused) {
     std::optional<std::string> value;
     bool escaped = false, refused = true;
     IniFile file(path);
+    IniFileUpdate update(path);
     {
       FailingAllocations failing(n);
       try {
@@ -98,6 +99,14 @@ TEST_F(AllocationFailureTest, ReadsGiveNothingAndWritesAreRefused) {
           refused = false;
         } catch (const std::runtime_error&) {
           refused = true;  // the writer's own error, made before memory ran out
+        }
+        // Several keys at once; Number keeps its value, so that any write leaves the same text.
+        try {
+          update.WriteInteger("Quorix", "Number", 3);
+          update.WriteInteger("Quorix", "Delay", 99);
+          update.Commit();
+          refused = false;
+        } catch (const std::runtime_error&) {
         }
       } catch (...) {
         escaped = true;

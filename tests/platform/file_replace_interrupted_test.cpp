@@ -1,22 +1,16 @@
 // Rewriting a file when the write does not run alone: killed at any of its system calls (by
 // strace, which delivers SIGKILL on entering one), and two users updating one file in place at
 // once. Either way the file must hold a whole text, and the next write must leave no trace.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/file_replace.h"
 #include "platform/core/profile.h"
 #include "platform/file_fixture.h"
+#include "platform/traced_child.h"
 
 namespace {
 
@@ -29,74 +23,6 @@ std::string Settled(std::string text) {
   while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0)
     text.pop_back();
   return text;
-}
-
-bool HasStrace() {
-  return system("strace -V >/dev/null 2>&1") == 0;
-}
-
-// Whether `pid` gets the tracer attached; polled for, with a bound, until the tracer gives up.
-bool WaitForTracer(pid_t pid, pid_t tracer) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline && waitpid(tracer, nullptr, WNOHANG) == 0) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("TracerPid:", 0) == 0 && std::stoi(line.substr(10)) != 0)
-        return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
-}
-
-// Runs write in a child that stops before it, under strace attached with `options` from that
-// point on (so that only the write's own system calls are counted), and gives what the child
-// ended with, as FinishChild does.
-int RunTraced(const std::function<bool()>& write, bool asNobody,
-              const std::vector<std::string>& options) {
-  const pid_t child = StartChild(
-      [&] {
-        prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
-        raise(SIGSTOP);
-        return write() ? 0 : 1;
-      },
-      asNobody ? std::optional<uid_t>(kNobody) : std::nullopt);
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status))
-    return -1;
-  std::vector<std::string> arguments = {"strace", "-qq", "-p", std::to_string(child)};
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  const pid_t tracer = fork();
-  if (tracer == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execvp("strace", argv.data());
-    _exit(127);
-  }
-  const bool traced = WaitForTracer(child, tracer);
-  kill(child, SIGCONT);
-  const int code = FinishChild(child);
-  if (traced)
-    FinishChild(tracer);
-  return traced ? code : -1;
-}
-
-// How often the write makes each system call, from strace's log of it.
-std::map<std::string, int> SystemCallsOf(const std::string& log) {
-  std::map<std::string, int> calls;
-  std::ifstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    const size_t paren = line.find('(');
-    if (paren == std::string::npos || line.rfind("---", 0) == 0 || line.rfind("+++", 0) == 0)
-      continue;
-    ++calls[line.substr(0, paren)];
-  }
-  return calls;
 }
 
 TEST_F(FileReplaceInterruptedTest, AKillAtAnySystemCallLeavesTheOldOrTheNewText) {
@@ -141,51 +67,32 @@ TEST_F(FileReplaceInterruptedTest, AKillAtAnySystemCallLeavesTheOldOrTheNewText)
     const std::string after = c.after;
     const auto write = [&] { return RewriteFile(path, kLimit, [&](auto) { return after; }); };
 
-    reset();
-    const std::string log = Path("calls.log");
-    const int traced = RunTraced(write, asNobody, {"-o", log});
-    if (traced == -1)
+    const int points = KillAtEverySystemCall(
+        write, asNobody, Path("calls.log"), reset, [&](const std::string& point) {
+          const std::string left = ReadBytes(path);
+          if (point.empty()) {
+            EXPECT_EQ(left, c.after);
+            return;
+          }
+          EXPECT_EQ(left.find('\0'), std::string::npos);
+          const std::string settled = Settled(left);
+          EXPECT_TRUE(settled == c.before || settled == c.after) << left;
+          // The next write takes up what is there, without the padding, and whatever temporary
+          // file the killed one left.
+          EXPECT_EQ(RunInChild(
+                        [&] {
+                          return RewriteFile(path, kLimit,
+                                             [](auto text) { return std::string(text); })
+                                     ? 0
+                                     : 1;
+                        },
+                        asNobody),
+                    0);
+          EXPECT_EQ(ReadBytes(path), settled);
+          EXPECT_EQ(Names(folder), std::set<std::string>{"quorix.ini"});
+        });
+    if (points == -1)
       GTEST_SKIP() << "strace may not trace here";
-    ASSERT_EQ(traced, 0);
-    ASSERT_EQ(ReadBytes(path), c.after);
-    const std::map<std::string, int> calls = SystemCallsOf(log);
-    int points = 0;
-    for (const auto& [call, count] : calls) {
-      // The allocator's calls come and go from run to run (an arena grows once, or not), and
-      // change no file: the sweep is over the file system's.
-      if (call == "brk" || call == "mmap" || call == "munmap" || call == "mprotect" ||
-          call == "madvise" || call == "mremap")
-        continue;
-      for (int nth = 1; nth <= count; ++nth) {
-        SCOPED_TRACE(call + " #" + std::to_string(nth));
-        const std::string inject = "inject=" + call + ":signal=KILL:when=" + std::to_string(nth);
-        // On a loaded machine strace now and then fails to attach in time; the write then ran
-        // untraced, so the file is set back and the run made again.
-        int killed = -1;
-        for (int attempt = 0; attempt < 3 && killed == -1; ++attempt) {
-          reset();
-          killed = RunTraced(write, asNobody, {"-o", "/dev/null", "-e", inject});
-        }
-        ASSERT_EQ(killed, 128 + SIGKILL);
-        ++points;
-        const std::string left = ReadBytes(path);
-        EXPECT_EQ(left.find('\0'), std::string::npos);
-        const std::string settled = Settled(left);
-        EXPECT_TRUE(settled == c.before || settled == c.after) << left;
-        // The next write takes up what is there, without the padding, and whatever temporary
-        // file the killed one left.
-        EXPECT_EQ(
-            RunInChild(
-                [&] {
-                  return RewriteFile(path, kLimit, [](auto text) { return std::string(text); }) ? 0
-                                                                                                : 1;
-                },
-                asNobody),
-            0);
-        EXPECT_EQ(ReadBytes(path), settled);
-        EXPECT_EQ(Names(folder), std::set<std::string>{"quorix.ini"});
-      }
-    }
     EXPECT_GE(points, 10) << "the write was killed at too few points to show anything";
   }
   chmod(folder.c_str(), 0755);

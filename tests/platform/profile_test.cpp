@@ -201,6 +201,50 @@ TEST_F(ProfileTest, WriteRefusedPartWayLeavesTheOldFile) {
   EXPECT_EQ(Names(), before);
 }
 
+TEST_F(ProfileTest, SeveralKeysGoInOneWriteEachAsItWouldGoAlone) {
+  const std::vector<ProfileEntry> five = {{"Quorix", "Number", "15"},
+                                          {"Quorix", "Length", "10"},
+                                          {"Quorix", "Delay", "30"},
+                                          {"Quorix", "Thick", "1"},
+                                          {"Quorix", "AllDraw", "0"}};
+  struct Case {
+    const char* name;
+    std::string before;
+    std::vector<ProfileEntry> entries;
+    std::string after;
+  } cases[] = {
+      {"new file", "", five, "[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0\n"},
+      {"CRLF, comments, some keys there, the section in the middle",
+       "; mine\r\n[Quorix]\r\n; speed\r\nDELAY = 5\r\nAllDraw=1\r\n\r\n[Other]\r\nA=1", five,
+       "; mine\r\n[Quorix]\r\n; speed\r\nDelay=30\r\nAllDraw=0\r\nNumber=15\r\nLength=10\r\n"
+       "Thick=1\r\n\r\n[Other]\r\nA=1"},
+      {"new section at the end, no final break", "[Other]\nA=1", five,
+       "[Other]\nA=1\n[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0\n"},
+      {"a key twice ends with its last value, two sections",
+       "[Quorix]\nDelay=1\n",
+       {{"Quorix", "Delay", "2"}, {"Other", "A", "1"}, {"quorix", "delay", "3"}},
+       "[Quorix]\ndelay=3\n[Other]\nA=1\n"},
+      {"no entries", "; mine\n", {}, "; mine\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("test.ini"), c.before);
+    ASSERT_TRUE(WriteProfileStrings(Path("test.ini"), c.entries));
+    EXPECT_EQ(ReadBytes(Path("test.ini")), c.after);
+    EXPECT_EQ(SetProfileValues(c.before, c.entries), c.after);
+  }
+  EXPECT_EQ(Names(), std::set<std::string>{"test.ini"});
+
+  // One entry that could not be written refuses them all.
+  const std::string old = "[Quorix]\nDelay=1\n";
+  WriteBytes(Path("test.ini"), old);
+  EXPECT_FALSE(WriteProfileStrings(
+      Path("test.ini"),
+      {{"Quorix", "Number", "3"}, {"Quorix", "Delay", "3\n0"}, {"Quorix", "Thick", "1"}}));
+  EXPECT_EQ(ReadBytes(Path("test.ini")), old);
+  EXPECT_EQ(Names(), std::set<std::string>{"test.ini"});
+}
+
 TEST(ProfileEntry, OnlyEntriesThatReadBackAreWritable) {
   struct Case {
     std::string section, key, value;

@@ -1,5 +1,5 @@
 // The settings file: where it lives, what each window reads from it, what a save writes, how a
-// refused save stops, and that no file content can upset a read.
+// refused save is reported, and that no file content can upset a read.
 #include "settings/settings.h"
 
 #include <fcntl.h>
@@ -207,19 +207,6 @@ TEST_F(SettingsTest, RefusedSaveRaisesTheErrorAndWritesNothing) {
   }
   EXPECT_EQ(Names(), before);
   EXPECT_EQ(ReadBytes(Path("afile")), "");
-}
-
-TEST_F(SettingsTest, RefusedSaveStopsAtThatKey) {
-  // The file may grow to hold the first three keys but not the fourth.
-  const std::string threeKeys = "[Quorix]\nNumber=15\nLength=10\nDelay=30\n";
-  std::string error;
-  {
-    FileSizeLimit limit(threeKeys.size());
-    error = SaveError(Path("quorix.ini"), kDefaults);
-  }
-  EXPECT_EQ(error, Path("quorix.ini") + " に書き込めません");
-  EXPECT_EQ(ReadBytes(Path("quorix.ini")), threeKeys);
-  EXPECT_EQ(Names(), std::set<std::string>{"quorix.ini"});
 }
 
 TEST_F(SettingsTest, HostileFilesReadWithoutHarm) {

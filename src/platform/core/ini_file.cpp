@@ -17,6 +17,14 @@ int DigitValue(char c, bool hexadecimal) {
   return -1;
 }
 
+std::string IntegerText(int32_t value) {
+  return std::to_string(value);
+}
+
+std::string_view BoolText(bool value) {
+  return value ? "1" : "0";
+}
+
 }  // namespace
 
 int32_t TextToInteger(std::string_view text, int32_t defaultValue) {
@@ -72,15 +80,37 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
-  WriteString(section, key, std::to_string(value));
+  WriteString(section, key, IntegerText(value));
 }
 
 void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
+  WriteString(section, key, BoolText(value));
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   text_.reset();
   if (!WriteProfileString(fileName_, section, key, value))
+    throw refusal_;
+}
+
+void IniFileUpdate::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+  WriteString(section, key, IntegerText(value));
+}
+
+void IniFileUpdate::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, BoolText(value));
+}
+
+void IniFileUpdate::WriteString(std::string_view section, std::string_view key,
+                                std::string_view value) {
+  try {
+    entries_.push_back({std::string(section), std::string(key), std::string(value)});
+  } catch (const std::bad_alloc&) {
+    throw refusal_;
+  }
+}
+
+void IniFileUpdate::Commit() {
+  if (!WriteProfileStrings(fileName_, entries_))
     throw refusal_;
 }

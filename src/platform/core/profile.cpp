@@ -174,6 +174,13 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   return result;
 }
 
+std::string SetProfileValues(std::string_view text, const std::vector<ProfileEntry>& entries) {
+  std::string result(text);
+  for (const ProfileEntry& entry : entries)
+    result = SetProfileValue(result, entry.section, entry.key, entry.value);
+  return result;
+}
+
 bool IsWritableProfileEntry(std::string_view section, std::string_view key,
                             std::string_view value) {
   const auto hasBreak = [](std::string_view s) {
@@ -207,12 +214,24 @@ std::optional<std::string> ReadProfileString(const std::string& path, std::strin
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
-  if (!IsWritableProfileEntry(section, key, value))
-    return false;
   try {
-    return RewriteFile(path, kProfileSizeLimit, [&](std::string_view text) {
-      return SetProfileValue(text, section, key, value);
-    });
+    return WriteProfileStrings(
+        path, {ProfileEntry{std::string(section), std::string(key), std::string(value)}});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
+  for (const ProfileEntry& entry : entries) {
+    if (!IsWritableProfileEntry(entry.section, entry.key, entry.value))
+      return false;
+  }
+  try {
+    // All the keys go into the text in memory, and the file changes once: the keys of one save
+    // are never seen apart, whatever runs beside it or stops it.
+    return RewriteFile(path, kProfileSizeLimit,
+                       [&](std::string_view text) { return SetProfileValues(text, entries); });
   } catch (const std::bad_alloc&) {
     return false;
   }

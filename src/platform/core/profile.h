@@ -1,4 +1,5 @@
-// Profile (INI) files: the rules of their text, and reading and writing them one key at a time.
+// Profile (INI) files: the rules of their text, and reading and writing them, one key or several
+// keys at a time.
 //
 // The text rules (FindProfileValue, SetProfileValue) promise:
 // - Section and key names match without regard to ASCII case; blanks (space, tab) around
@@ -12,24 +13,26 @@
 //   after the last key of its section, a new section at the end of the file. Added lines end
 //   in "\r\n" when the file's first line does, else in "\n".
 //
-// The files (ReadProfileText, ReadProfileString, WriteProfileString) promise:
+// The files (ReadProfileText, ReadProfileString, WriteProfileString, WriteProfileStrings) promise:
 // - A missing or unreadable file, one that is not a regular file, and one larger than
 //   kProfileSizeLimit reads as empty. Reading never throws, not even when memory runs out.
-// - WriteProfileString rewrites the file whole, atomically, as RewriteFile (file_replace.h)
-//   does: mode, owner where allowed and symlinks kept, stale temporary files of earlier writes
-//   removed, the file updated in place (locked, safe against a kill at any moment) where its
-//   directory takes no new file or a new one could not keep its owner or take its place; blank
-//   lines and NUL bytes at the very end, which an interrupted update leaves, go. It returns false
-//   when any step is refused, and then the old file stays exactly as it was and no temporary
-//   file is left. It refuses a file that it could not read, one larger than kProfileSizeLimit
-//   (or that would become larger), and one that this process may not write; running out of
-//   memory is a refusal too.
+// - WriteProfileStrings sets all its keys in one rewrite of the file, so that a reader, a writer
+//   at the same time or a kill finds all of them or none; WriteProfileString is its case of one
+//   key. The rewrite replaces the file whole, atomically, as RewriteFile (file_replace.h) does:
+//   mode, owner where allowed and symlinks kept, stale temporary files of earlier writes removed,
+//   the file updated in place (locked, safe against a kill at any moment) where its directory takes
+//   no new file or a new one could not keep its owner or take its place; blank lines and NUL bytes
+//   at the very end, which an interrupted update leaves, go. It returns false when any step is
+//   refused, and then the old file stays exactly as it was and no temporary file is left. It
+//   refuses a file that it could not read, one larger than kProfileSizeLimit (or that would become
+//   larger), and one that this process may not write; running out of memory is a refusal too.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A profile holds a few short lines; what is larger than this is no profile of ours.
 inline constexpr size_t kProfileSizeLimit = size_t{1} << 20;
@@ -45,6 +48,17 @@ std::optional<std::string_view> FindProfileValue(std::string_view text, std::str
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);
 
+// One key to set, for several keys written as one change.
+struct ProfileEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// The text with each entry set in turn, each as SetProfileValue sets it; a key given twice ends
+// with its last value.
+std::string SetProfileValues(std::string_view text, const std::vector<ProfileEntry>& entries);
+
 // Whether a section, key and value meet what SetProfileValue needs.
 bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value);
 
@@ -56,3 +70,6 @@ std::optional<std::string> ReadProfileString(const std::string& path, std::strin
                                              std::string_view key);
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
+// Every entry in one rewrite of the file; refused, with nothing written, when any one of them
+// does not meet IsWritableProfileEntry.
+bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries);
