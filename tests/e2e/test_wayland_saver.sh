@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The saver under a headless sway on native Wayland: over the whole output, nothing on the screen
-# but black and the streak colours (the arrow cursor included), no complaint printed, and a key
-# ends it with 0. On an output at scale 2 it covers the output as well, in its device pixels.
+# but black and the streak colours (the arrow cursor included), a picture that goes on changing,
+# no complaint printed, and a key ends it with 0. On an output at scale 2 it covers the output as well, in its device pixels.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 start_sway
@@ -18,6 +18,19 @@ for shot in 1 2 3; do
   wl_only_streak_colours -c || fail "picture $shot has other colours: $WL_SEEN"
 done
 pass "black and the streak colours only, no cursor"
+
+# The picture goes on changing: a buffer is drawn into again only once sway has given it back,
+# and one taken for given back too soon, or never, shows as a frozen picture (two buffers, both
+# held) or a torn one. Two pictures of the output some time apart differ.
+first_shot=$WL_DIR/shots/first.png
+wl_run grim -o HEADLESS-1 "$first_shot" || fail "no picture of the output"
+later_differs() {
+  local shot=$WL_DIR/shots/later.png
+  wl_run grim -o HEADLESS-1 "$shot" && ! cmp -s "$first_shot" "$shot"
+}
+wait_until 10 later_differs || fail "the picture stands still"
+wait_until 10 later_differs || fail "the picture stands still after a while"
+pass "the picture goes on changing"
 
 wl_key_ends a "$QPID" || fail "a key did not end it"
 wait_exit "$QPID" 5
