@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The saver under a headless sway on native Wayland: over the whole output, nothing on the screen
 # but black and the streak colours (the arrow cursor included), a picture that goes on changing,
-# no complaint printed, and a key ends it with 0. On an output at scale 2 it covers the output as well, in its device pixels.
+# no complaint printed, and a key ends it with 0. On an output at scale 2 it covers the output as
+# well, in its device pixels. An output grown past what the saver draws on ends it with one line.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 start_sway
@@ -52,3 +53,14 @@ wl_key_ends a "$QPID" || fail "a key did not end it at scale 2"
 wait_exit "$QPID" 5
 [ "$CODE" = 0 ] || fail "a key ended it with $CODE at scale 2"
 pass "at scale 2: the whole output, the streak colours only"
+
+# An output that grows past 8192 pixels on a side while the saver runs gets no buffers: the saver
+# ends with one line instead of taking the memory.
+wl_msg output HEADLESS-1 scale 1 >/dev/null
+start_quorix /s
+wait_until 20 wl_saver_shown || fail "the saver does not cover the output again"
+wl_msg "output HEADLESS-1 mode --custom 8193x64" >/dev/null || fail "sway takes no mode of 8193x64"
+wait_exit "$QPID" 10
+[ "$(wc -l <"$WORK/quorix.out")" = 1 ] && grep -q '8193x64' "$WORK/quorix.out" ||
+  fail "an output grown to 8193x64: $(cat "$WORK/quorix.out")"
+pass "an output grown to 8193x64 ends it with one line"
