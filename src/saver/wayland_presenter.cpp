@@ -1,8 +1,11 @@
 #include "saver/wayland_presenter.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/wayland/buffer_budget.h"
 
 std::unique_ptr<TWaylandPresenter> TWaylandPresenter::Open(std::string& error) {
   const char* why = nullptr;
@@ -33,6 +36,10 @@ std::unique_ptr<TWaylandPresenter> TWaylandPresenter::Open(std::string& error) {
   // The first configures, so that the picture starts at its size.
   if (!p->c_->Roundtrip()) {
     error = "the Wayland compositor closed the connection";
+    return nullptr;
+  }
+  if (!p->fault_.empty()) {
+    error = p->fault_;
     return nullptr;
   }
   // The answers to them, black pictures, go at once: the first frame is on the screen while the
@@ -110,9 +117,36 @@ FieldSize TWaylandPresenter::Size() const {
   return {0, 0};
 }
 
+// The buffers the surfaces' sizes take, two for the picture and one black for each other
+// output: more than the saver allocates ends it, as soon as the compositor asks for them.
+bool TWaylandPresenter::WithinBudget() {
+  if (!fault_.empty())
+    return false;
+  std::vector<OutputBuffers> wanted;
+  for (const Screen& screen : screens_) {
+    if (!screen.Surface || !screen.Surface->Ready())
+      continue;
+    wanted.push_back({screen.Output->Name(), screen.Surface->PixelWidth(),
+                      screen.Surface->PixelHeight(),
+                      &screen == &screens_.front() ? int(StrokePicture::kMostBuffers) : 1});
+  }
+  fault_ = BufferBudgetFault(wanted);
+  if (fault_.empty())
+    return true;
+  // Before the first frame Open() says it; later it ends the run.
+  picture_.Drop();
+  for (Screen& screen : screens_)
+    screen.Black.reset();
+  if (listener_.Close) {
+    std::fprintf(stderr, "quorix: %s\n", fault_.c_str());
+    listener_.Close();
+  }
+  return false;
+}
+
 // The compositor asks for a commit: the whole picture (or the black) at the surface's size.
 void TWaylandPresenter::Configured(const WlScreenSurface* surface) {
-  if (hidden_)
+  if (hidden_ || !WithinBudget())
     return;
   for (Screen& screen : screens_) {
     if (screen.Surface.get() != surface)
@@ -137,15 +171,17 @@ void TWaylandPresenter::ShowBlack(Screen& screen) {
 }
 
 // One commit a frame at most: while the compositor has not drawn the last one, the strokes
-// gather and go with the next.
+// gather and go with the next. The picture that answers a configure is black but for a few
+// strokes at most: the first streaks follow it at once, without waiting for its frame.
 void TWaylandPresenter::ShowPicture(WlScreenSurface& surface, bool whole) {
-  if (surface.FramePending() && !whole)
+  if (surface.FramePending() && !whole && !answeredConfigure_)
     return;
   auto frame = picture_.NextFrame(whole);
   if (!frame)
     return;
   surface.Commit(static_cast<ShmBuffer*>(frame->Buffer)->Handle(), frame->Damage, true);
   frame->Buffer->Committed();
+  answeredConfigure_ = whole;
 }
 
 void TWaylandPresenter::ClosedBy(const WlScreenSurface* surface) {
@@ -171,7 +207,7 @@ void TWaylandPresenter::Present() {
   if (OnLayers())
     KeepKeyboard();
   Screen* main = Main();
-  if (main && main->Surface && main->Surface->Ready())
+  if (main && main->Surface && main->Surface->Ready() && fault_.empty())
     ShowPicture(*main->Surface, main->Surface->Configured());
 }
 

@@ -55,6 +55,7 @@ class TWaylandPresenter final : public TPresenter {
   void FollowOutputs();
   void Configured(const WlScreenSurface* surface);
   void ClosedBy(const WlScreenSurface* surface);
+  bool WithinBudget();
   void ShowBlack(Screen& screen);
   void ShowPicture(WlScreenSurface& surface, bool whole);
   void Moved(wl_surface* surface, double x, double y);
@@ -71,5 +72,8 @@ class TWaylandPresenter final : public TPresenter {
   std::vector<std::unique_ptr<WlScreenSurface>> closed_;
   SaverInput listener_;
   bool hidden_ = false;
-  bool keyboardAsked_ = false;  // asked for since it went; not again until it comes back
+  bool keyboardAsked_ = false;
+  bool answeredConfigure_ = false;  // the last commit answered a configure
+  std::string fault_;  // the buffers the compositor asks for are too many  // asked for since it
+                       // went; not again until it comes back
 };

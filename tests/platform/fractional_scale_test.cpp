@@ -1,5 +1,7 @@
 #include "platform/wayland/fractional_scale.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -75,6 +77,32 @@ TEST(FractionalScaleTest, MostSurfaceLength) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(MostSurfaceLength(c.longest, c.scale), c.expected) << c.longest << " at " << c.scale;
+}
+
+// Scales no display has are the compositor's fault: an output's whole scale is then 1, and a
+// fractional one is taken for none said; the largest taken gives sizes that fit.
+TEST(FractionalScaleTest, AbsurdScalesAreRejected) {
+  struct Whole {
+    int32_t said;
+    int taken;
+  };
+  const Whole wholes[] = {{1, 1},        {2, 2},         {16, 16}, {17, 1}, {17895697, 1},
+                          {17895698, 1}, {INT32_MAX, 1}, {0, 1},   {-1, 1}, {INT32_MIN, 1}};
+  for (const Whole& c : wholes)
+    EXPECT_EQ(OutputScale(c.said), c.taken) << c.said;
+  struct Fraction {
+    uint32_t said;
+    int taken;
+  };
+  const Fraction fractions[] = {{120, 120},       {150, 150},       {1920, 1920},
+                                {1921, 0},        {0, 0},           {17895698u * 120u, 0},
+                                {0x7FFFFFFFu, 0}, {0x80000000u, 0}, {UINT32_MAX, 0}};
+  for (const Fraction& c : fractions)
+    EXPECT_EQ(PreferredScale(c.said), c.taken) << c.said;
+  // The output's scale in 120ths, as the surface takes it, and the sizes from it.
+  EXPECT_EQ(OutputScale(kMostScale) * kWholeScale, 1920);
+  EXPECT_EQ(ScaledLength(8192, OutputScale(kMostScale) * kWholeScale), 131072);
+  EXPECT_EQ(UnscaledLength(8192, OutputScale(kMostScale) * kWholeScale), 512);
 }
 
 }  // namespace

@@ -226,6 +226,56 @@ TEST(StrokePictureReuseTest, BothFreeTheOneShownLastIsDrawnIn) {
   EXPECT_EQ(made.size(), 2u);
 }
 
+// The second buffer, made while the display holds the first, gets the young picture replayed
+// from its black, not a copy of the whole held buffer; once the strokes since the black are too
+// many to replay, a buffer that comes back late is copied again.
+TEST(StrokePictureSecondBufferTest, ReplayedFromBlackWhileYoung) {
+  std::vector<MemoryBuffer*> made;
+  StrokePicture picture(RecordingMaker(made));
+  picture.Resize(40, 30);
+  auto black = picture.NextFrame(true);
+  ASSERT_TRUE(black);
+  black->Buffer->Committed();
+  // A mark in the held buffer that a copy from it would carry over.
+  const PixelTarget held = black->Buffer->Target();
+  held.Bits[0] = 0x123456;
+  StrokeSource strokes(11);
+  std::vector<uint32_t> expected(40 * 30, 0);
+  PixelCanvas reference({expected.data(), 40, 30, 40});
+  StrokeSource same(11);
+  for (int i = 0; i < 20; ++i) {
+    strokes.Draw(picture, 40, 30);
+    same.Draw(reference, 40, 30);
+  }
+  auto second = picture.NextFrame(false);
+  ASSERT_TRUE(second);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(second->Buffer, made[1]);
+  EXPECT_EQ(made[1]->Pixels(), expected) << "the held buffer was copied";
+  held.Bits[0] = 0;
+  second->Buffer->Committed();
+
+  // Held for good from here on, the first falls behind by more than a replay; given back, it
+  // is copied from the second (which the display has let go of by then).
+  for (int i = 0; i < int(StrokePicture::kMostReplayed) + 100; ++i) {
+    strokes.Draw(picture, 40, 30);
+    same.Draw(reference, 40, 30);
+    if (i % 50 == 49) {
+      made[1]->Release();
+      auto next = picture.NextFrame(false);
+      if (next)
+        next->Buffer->Committed();
+    }
+  }
+  made[0]->Release();
+  made[1]->Committed();
+  auto late = picture.NextFrame(false);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->Buffer, made[0]);
+  EXPECT_EQ(made[0]->Pixels(), expected);
+  EXPECT_LE(picture.Kept(), StrokePicture::kMostReplayed);
+}
+
 // Many boxes go as one around them all; a new size starts black, with all of it damaged.
 TEST(StrokePictureDamageTest, ManyBoxesAndNewSizes) {
   StrokePicture picture(

@@ -36,6 +36,7 @@ void StrokePicture::Resize(int width, int height) {
     buffer.Current = false;
   shown_ = -1;
   logStart_ += log_.size();
+  blackAt_ = logStart_;
   log_.clear();
   boxes_.clear();
   allDamaged_ = true;
@@ -46,6 +47,7 @@ void StrokePicture::Drop() {
   width_ = height_ = 0;
   shown_ = -1;
   logStart_ += log_.size();
+  blackAt_ = logStart_;
   log_.clear();
   boxes_.clear();
   allDamaged_ = true;
@@ -170,7 +172,10 @@ StrokePicture::Buffer* StrokePicture::FreeBuffer() {
 
 void StrokePicture::BringUpToDate(Buffer& buffer) {
   if (!buffer.Current) {
-    if (shown_ >= 0 && &buffers_[shown_] != &buffer) {
+    if (buffer.Fresh && logStart_ == blackAt_) {
+      // Black as the picture began, and every stroke since is kept: replayed, not copied.
+      buffer.UpTo = logStart_;
+    } else if (shown_ >= 0 && &buffers_[shown_] != &buffer) {
       // The buffer shown last holds the picture up to its strokes.
       const Buffer& shown = buffers_[shown_];
       Copy(shown.Pixels->Target(), buffer.Pixels->Target());
@@ -214,6 +219,11 @@ void StrokePicture::Absorb() {
 // copied when it comes back instead of replayed.
 void StrokePicture::Trim() {
   const uint64_t end = logStart_ + log_.size();
+  // A second buffer may still be made: it gets the young picture's strokes from its black.
+  if (logStart_ == blackAt_ && end - blackAt_ <= kMostReplayed &&
+      std::count_if(buffers_.begin(), buffers_.end(),
+                    [this](const Buffer& b) { return Fits(*b.Pixels); }) < ptrdiff_t(kMostBuffers))
+    return;
   uint64_t keepFrom = end;
   for (Buffer& buffer : buffers_) {
     if (!buffer.Current)

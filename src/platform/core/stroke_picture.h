@@ -6,8 +6,10 @@
 // The strokes since each buffer was last brought up to date are kept; a buffer that comes back
 // gets them replayed before the new ones, or, when it missed many, a copy of the buffer with the
 // latest picture, so every buffer shown holds exactly the picture a PixelCanvas would have drawn
-// from the same strokes. Each frame damages only the boxes stroked since the previous one (padded
-// by the pen width), their bounding box once there are many, or all of it.
+// from the same strokes. While the picture is young every stroke since its black is kept, so the
+// second buffer, made black, gets them replayed instead of a copy of the whole first one. Each
+// frame damages only the boxes stroked since the previous one (padded by the pen width), their
+// bounding box once there are many, or all of it.
 #pragma once
 
 #include <cstdint>
@@ -109,6 +111,7 @@ class StrokePicture : public Canvas {
   // Strokes from number logStart_ on.
   std::vector<Stroke> log_;
   uint64_t logStart_ = 0;
+  uint64_t blackAt_ = 0;  // the first stroke on the black of this size
   std::vector<Buffer> buffers_;
   int shown_ = -1;                // the buffer with the most recent picture
   std::vector<DamageBox> boxes_;  // since the last commit

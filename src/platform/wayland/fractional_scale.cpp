@@ -29,6 +29,14 @@ const wp_fractional_scale_v1_listener kScaleListener{OnPreferredScale};
 
 }  // namespace
 
+int OutputScale(int32_t said) {
+  return said >= 1 && said <= kMostScale ? int(said) : 1;
+}
+
+int PreferredScale(uint32_t said) {
+  return said <= uint32_t(kMostScale * kWholeScale) ? int(said) : 0;
+}
+
 int ScaledLength(int length, int scale) {
   return Divided(int64_t(length) * scale, kWholeScale);
 }
@@ -67,8 +75,7 @@ void WlFractionalScale::SetDestination(int width, int height) {
 }
 
 void WlFractionalScale::Prefer(uint32_t scale) {
-  // 0, or a scale no buffer could be made at, is taken for none said.
-  const int preferred = scale > uint32_t(std::numeric_limits<int32_t>::max()) ? 0 : int(scale);
+  const int preferred = PreferredScale(scale);
   if (preferred == preferred_)
     return;
   preferred_ = preferred;

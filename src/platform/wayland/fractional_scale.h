@@ -16,6 +16,15 @@ struct wp_viewporter;
 // Scales in 120ths: 120 is 1, 180 is 1.5.
 constexpr int kWholeScale = 120;
 
+// No display is drawn at more than this many device pixels per surface pixel; a larger scale is
+// the compositor's fault, and would overflow the sizes worked out from it.
+constexpr int kMostScale = 16;
+// An output's whole scale as the compositor says it: one below 1 or above kMostScale is 1.
+int OutputScale(int32_t said);
+// A surface's preferred fractional scale, in 120ths, as the compositor says it: 0 (none said)
+// for 0 or one above kMostScale.
+int PreferredScale(uint32_t said);
+
 // A length in surface pixels at `scale`, in device pixels, rounded half away from zero as the
 // compositor rounds the surface it shows; never below 1.
 int ScaledLength(int length, int scale);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/wayland/fractional_scale.h"
+
 struct wl_output;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
@@ -36,7 +38,7 @@ class WlOutput {
   // The listeners' way in.
   void Geometry(int x, int y) { x_ = x, y_ = y, changing_ = true; }
   void Mode(int width, int height) { width_ = width, height_ = height, changing_ = true; }
-  void SetScale(int scale) { scale_ = scale > 0 ? scale : 1, changing_ = true; }
+  void SetScale(int scale) { scale_ = OutputScale(scale), changing_ = true; }
   void SetName(const char* name) { name_ = name ? name : ""; }
   void LogicalPosition(int x, int y) { x_ = x, y_ = y, logicalPosition_ = true, changing_ = true; }
   bool HasLogicalPosition() const { return logicalPosition_; }
