@@ -1,8 +1,16 @@
-# What `cmake --install` lays out beside the program, the Debian package's contents, and the
-# uninstall target that takes it away again.
+# What `cmake --install` lays out beside the program (the Debian package, built from debian/,
+# installs the same), and the uninstall target that takes it away again.
 
-set(QUORIX_CONTACT "maintainers@users.noreply.c-seed-a62b89b7.example" CACHE STRING
-  "The maintainers' address, in the package and its copyright file")
+# debian/changelog names the version as well, with the package's revision after it; the two
+# must not part.
+if(EXISTS ${CMAKE_SOURCE_DIR}/debian/changelog)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/debian/changelog newest LIMIT_COUNT 1)
+  string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})
+  if(NOT newest MATCHES "^quorix \\(${version_pattern}-[^)]+\\) ")
+    message(FATAL_ERROR "debian/changelog's newest entry (${newest}) is not of version "
+      "${PROJECT_VERSION}: give the package a new entry for it (dch -v ${PROJECT_VERSION}-1)")
+  endif()
+endif()
 
 # The icon at each hicolor size, scaled from the 32x32 one when building.
 add_executable(scale_icon ${CMAKE_SOURCE_DIR}/tools/scale_icon.cpp)
@@ -20,21 +28,26 @@ endforeach()
 
 # The manual page, with the version filled in and compressed as Debian's policy wants it.
 configure_file(${CMAKE_SOURCE_DIR}/resources/quorix.1 ${CMAKE_BINARY_DIR}/man/quorix.1 @ONLY)
-set(QUORIX_VERSION ${PROJECT_VERSION})
-configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
 find_program(GZIP gzip REQUIRED)
-foreach(file man/quorix.1 doc/changelog)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}.gz
-    COMMAND ${GZIP} -9nf -k ${CMAKE_BINARY_DIR}/${file}
-    DEPENDS ${CMAKE_BINARY_DIR}/${file} VERBATIM)
-endforeach()
-add_custom_target(quorix_data ALL DEPENDS ${icons} ${CMAKE_BINARY_DIR}/man/quorix.1.gz
-  ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/quorix.1.gz
+  COMMAND ${GZIP} -9nf -k ${CMAKE_BINARY_DIR}/man/quorix.1
+  DEPENDS ${CMAKE_BINARY_DIR}/man/quorix.1 VERBATIM)
+add_custom_target(quorix_data ALL DEPENDS ${icons} ${CMAKE_BINARY_DIR}/man/quorix.1.gz)
 
 install(FILES ${CMAKE_BINARY_DIR}/man/quorix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence of every file, ours and the one that is not, in Debian's machine-readable form.
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# What software centres (GNOME Software, KDE Discover) show of Quorix. The screenshots are the
+# README's pictures, which the metadata can only name by an https address where they are
+# published: the folder that holds docs/saver.png and docs/dialog.png.
+set(QUORIX_SCREENSHOT_URL "https://c-seed-a62b89b7.example/quorix/docs" CACHE STRING
+  "The https address of the folder where docs/saver.png and docs/dialog.png are published")
+set(QUORIX_APPSTREAM_ID io.github.quorix.quorix)
+configure_file(${CMAKE_SOURCE_DIR}/resources/quorix.metainfo.xml
+  ${CMAKE_BINARY_DIR}/metainfo/${QUORIX_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/metainfo/${QUORIX_APPSTREAM_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # MATE's screen saver (and older GNOME ones) list the savers in applications/screensavers.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/quorix-screensaver.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers RENAME quorix.desktop)

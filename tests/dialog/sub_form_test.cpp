@@ -149,7 +149,7 @@ TEST_F(Dialog, EveryControlHasItsPlaceTextAndRange) {
       {"btnCancel", "TBitBtn", "SubForm", {240, 56, 81, 25}, "ｷｬﾝｾﾙ"},
       {"btnNormal", "TBitBtn", "SubForm", {240, 88, 81, 25}, "標準に戻す"},
       {"imgIcon", "QLabel", "SubForm", {264, 136, 32, 32}, ""},
-      {"Label7", "QLabel", "SubForm", {240, 168, 73, 30}, " Quorix Ver.0.03"},
+      {"Label7", "QLabel", "SubForm", {240, 168, 73, 30}, " Quorix Ver." QUORIX_VERSION},
   };
   Open();
   for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install --prefix /usr` lays out the program, its menu entry and icons (which
 # desktop-file-validate and gtk-update-icon-cache accept), its manual page (which groff and man
-# render without a warning), the xscreensaver description in the one folder where xscreensaver's
+# render without a warning, its footer naming the program's version), its software-centre
+# metadata (which appstreamcli accepts, pedantic), the xscreensaver description in the one folder where xscreensaver's
 # settings program reads it with a link to the program in its hack folder, and MATE's entry, whose
 # command draws into $XSCREENSAVER_WINDOW. The installed program finds its settings beside itself,
 # and the uninstall target takes away all that the install put.
@@ -13,7 +14,8 @@ DESTDIR=$WORK/stage cmake --install "$build" --prefix /usr >"$WORK/install.log" 
   fail "install: $(cat "$WORK/install.log")"
 for f in bin/quorix share/applications/quorix.desktop share/applications/screensavers/quorix.desktop \
   share/icons/hicolor/{16x16,32x32,48x48,64x64}/apps/quorix.png share/man/man1/quorix.1.gz \
-  share/xscreensaver/config/quorix.xml share/doc/quorix/copyright; do
+  share/xscreensaver/config/quorix.xml share/doc/quorix/copyright \
+  share/metainfo/io.github.quorix.quorix.metainfo.xml; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/quorix" ] || fail "bin/quorix is not executable"
@@ -30,6 +32,19 @@ grep -q '<command arg="--root"/>' "$prefix/share/xscreensaver/config/quorix.xml"
 [ "$(readlink -f "$prefix/libexec/xscreensaver/quorix")" = "$(readlink -f "$prefix/bin/quorix")" ] ||
   fail "no link to the program in xscreensaver's hack folder"
 pass "installed layout; both entries valid"
+
+# The software centres' metadata: valid at the strictest level (offline: its screenshots'
+# addresses are not fetched), with the version of this build and the desktop entry it launches.
+metainfo=$prefix/share/metainfo/io.github.quorix.quorix.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo" >"$WORK/appstream.log" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$WORK/appstream.log")"
+grep -q 'Validation was successful\.$' "$WORK/appstream.log" || fail "appstreamcli has remarks: $(cat "$WORK/appstream.log")"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata's release is not $version"
+grep -q '<launchable type="desktop-id">quorix.desktop</launchable>' "$metainfo" || fail "the metadata launches no desktop entry"
+grep -q '<binary>quorix</binary>' "$metainfo" || fail "the metadata provides no binary"
+pass "the software centres' metadata is valid"
 
 # Icons: each at its size, scaled without new colours (nearest neighbour keeps the 16 colours),
 # and a theme cache made of them.
@@ -52,6 +67,9 @@ groff -ww -z -man "$WORK/quorix.1" >"$WORK/groff.log" 2>&1 && [ ! -s "$WORK/grof
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/quorix.1.gz" 2>"$WORK/man.log" |
   grep -q 'XDG_CONFIG_HOME' || fail "man renders no page"
 [ ! -s "$WORK/man.log" ] || fail "man: $(cat "$WORK/man.log")"
+# Its footer names the project's version, as the dialog and the metadata do.
+grep -q "^\.TH QUORIX 1 \"[^\"]*\" \"Quorix $version\"" "$WORK/quorix.1" ||
+  fail "the manual page's footer is not of version $version: $(head -n 1 "$WORK/quorix.1")"
 pass "the manual page renders without warnings"
 
 # The installed dialog writes its settings beside the installed program.
