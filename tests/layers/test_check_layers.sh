@@ -56,7 +56,14 @@ cases=(
   'an include by a macro|refused|saver/x_covers.cpp|#include SOME_HEADER|cannot read'
   'the streak field reads the settings|refused|saver/streaks.h|#include "settings/settings.h"|includes settings/settings.h'
   'Xlib in the settings|refused|settings/settings.cpp|#include <X11/Xlib.h>|display header X11/Xlib.h'
-  'windows.h in the tick rule|refused|saver/frame_wait.cpp|#include <Windows.h>|display header Windows.h'
+  'windows.h in the tick rule|refused|saver/frame_wait.cpp|#include <Windows.h>|Windows header Windows.h'
+  'windows.h in the core|refused|platform/core/clock.cpp|#include <windows.h>|Windows header windows.h'
+  'a Windows API header in the core|refused|platform/core/module.cpp|#include <fileapi.h>|Windows header fileapi.h'
+  'windows.h in the POSIX core|refused|platform/core/posix/clock.cpp|#include <windows.h>|Windows header windows.h'
+  'windows.h in the settings|refused|settings/settings.cpp|#include <windows.h>|Windows header windows.h'
+  'the shell in the POSIX settings|refused|settings/posix/settings_folder.cpp|#include <shlobj.h>|Windows header shlobj.h'
+  'windows.h in the X stand-in|refused|platform/x11/window.cpp|#include <windows.h>|Windows header windows.h'
+  'the Windows core into the settings|refused|platform/core/win32/module.cpp|#include "settings/settings.h"|includes settings/settings.h'
   'a display header in the dialog|refused|dialog/sub_form.h|#include <xcb/xcb.h>|display header xcb/xcb.h'
   'a Wayland protocol in the core|refused|platform/core/clock.cpp|#include "xdg-shell-client-protocol.h"|display header xdg-shell'
   'the toolkit in the saver|refused|saver/x_covers.cpp|#include <QWidget>|toolkit header QWidget'
@@ -70,6 +77,9 @@ cases=(
   'angle brackets downwards|taken|saver/x_covers.cpp|#include <platform/x11/window.h>'
   'the dialog module header in start-up|taken|startup/mode.cpp|#include "dialog/module.h"'
   'a display header beside the field|taken|saver/wayland_presenter.cpp|#include <wayland-client.h>'
+  'windows.h in the Windows core|taken|platform/core/win32/clock.cpp|#include <windows.h>\n#include "platform/core/canvas.h"'
+  'the shell in the Windows settings|taken|settings/win32/settings_folder.cpp|#include <shlobj.h>\n#include "settings/settings.h"'
+  'the POSIX core|taken|platform/core/posix/clock.cpp|#include <unistd.h>\n#include "platform/core/canvas.h"'
 )
 
 status=0

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/file_fixture.h"
+#include "platform/temp_dir.h"
 
 namespace {
 

@@ -1,0 +1,63 @@
+# The Windows build (cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake), included from the
+# top CMakeLists.txt: the layers that need no display, and their tests, which ctest runs under
+# wine (the toolchain's emulator).
+
+# Windows' calls in their UTF-16 form, of Windows 10's API; nothing of the old ANSI ones.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
+  WINVER=0x0A00)
+
+quorix_layer(platform_core platform/core)
+# The saver's application frame waits on the display's descriptor with poll(); on Windows the
+# frame waits for messages, which comes with the Windows saver.
+get_target_property(platform_core_sources platform_core SOURCES)
+list(FILTER platform_core_sources EXCLUDE REGEX ".*/saver_application\\.cpp$")
+set_property(TARGET platform_core PROPERTY SOURCES ${platform_core_sources})
+quorix_layer(settings settings)
+target_link_libraries(settings PUBLIC platform_core)
+# The saver's parts that draw through Canvas and wait on the core's clock: the streak field, the
+# tick rule and the animation core.
+add_library(saver_core STATIC ${CMAKE_SOURCE_DIR}/src/saver/streaks.cpp
+  ${CMAKE_SOURCE_DIR}/src/saver/frame_wait.cpp ${CMAKE_SOURCE_DIR}/src/saver/animation.cpp)
+target_include_directories(saver_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(saver_core PUBLIC settings platform_core)
+
+include(CTest)
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
+# Debian packages GoogleTest for Windows only as its sources (googletest, which libgtest-dev
+# brings along): built here with the program's compiler, linked in statically.
+set(QUORIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+if(NOT EXISTS ${QUORIX_GTEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "No GoogleTest sources at ${QUORIX_GTEST_SOURCE} (scripts/setup installs googletest)")
+endif()
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(${QUORIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+include(GoogleTest)
+# One program per area, as on Linux: the tables that hold for every system, and the Windows
+# files' own tests (tests/AREA/win32/). The tests are listed when ctest starts, not at build time,
+# so that building needs no wine.
+function(quorix_windows_tests area)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  file(GLOB own CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/win32/*.cpp)
+  set(sources ${own} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
+  foreach(source ${ARG_SOURCES})
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/${area}/${source})
+  endforeach()
+  add_executable(test_${area} ${sources})
+  target_include_directories(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(test_${area} PRIVATE ${ARG_LIBS} GTest::gtest)
+  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS windows)
+  add_test(NAME whole.test_${area} COMMAND test_${area})
+  set_tests_properties(whole.test_${area} PROPERTIES LABELS windows)
+endfunction()
+
+quorix_windows_tests(platform LIBS platform_core
+  SOURCES ini_file_test.cpp pixel_canvas_test.cpp random_test.cpp stroke_picture_test.cpp)
+quorix_windows_tests(settings LIBS settings)
+quorix_windows_tests(saver LIBS saver_core SOURCES animation_test.cpp)
