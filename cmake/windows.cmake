@@ -59,5 +59,19 @@ endfunction()
 
 quorix_windows_tests(platform LIBS platform_core
   SOURCES ini_file_test.cpp pixel_canvas_test.cpp random_test.cpp stroke_picture_test.cpp)
-quorix_windows_tests(settings LIBS settings)
+quorix_windows_tests(settings LIBS settings SOURCES settings_test.cpp corpus_test.cpp)
 quorix_windows_tests(saver LIBS saver_core SOURCES animation_test.cpp)
+
+# The fuzzers' seed files: as settings files (above), and through the fuzz targets themselves, run
+# once on each by a replay driver where libFuzzer is not to be had. The tests run in the build
+# folder, which has its own copy of them (a path of this system's, under any emulator).
+file(COPY ${CMAKE_SOURCE_DIR}/fuzz/corpus/ DESTINATION ${CMAKE_BINARY_DIR}/fuzz-corpus)
+target_compile_definitions(test_settings PRIVATE QUORIX_FUZZ_CORPUS="fuzz-corpus")
+foreach(target profile_read profile_write)
+  add_executable(${target}_replay ${CMAKE_SOURCE_DIR}/fuzz/${target}_fuzzer.cpp
+    ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(${target}_replay PRIVATE platform_core)
+  add_test(NAME fuzz.${target}_corpus COMMAND ${target}_replay fuzz-corpus)
+  set_tests_properties(fuzz.${target}_corpus PROPERTIES LABELS windows
+    PASS_REGULAR_EXPRESSION "none failed")
+endforeach()

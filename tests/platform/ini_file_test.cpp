@@ -98,7 +98,7 @@ TEST_F(IniFileTest, WritesPlainDecimalAndOneOrZero) {
   file.WriteBool("S", "Yes", true);
   file.WriteBool("S", "No", false);
   EXPECT_EQ(ReadBytes(Path("test.ini")),
-            "[S]\nZero=0\nLow=-2147483648\nHigh=2147483647\nYes=1\nNo=0\n");
+            NewFileText("[S]\nZero=0\nLow=-2147483648\nHigh=2147483647\nYes=1\nNo=0\n"));
   EXPECT_EQ(file.ReadInteger("S", "Low", 0), INT32_MIN);
   EXPECT_EQ(file.ReadInteger("S", "High", 0), INT32_MAX);
 }

@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include "platform/core/profile.h"
+
 class TempDirTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -50,4 +52,16 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A new file's text as the system writes it: "\n" in `text` stands for its line break.
+inline std::string NewFileText(const std::string& text) {
+  std::string result;
+  for (const char c : text) {
+    if (c == '\n')
+      result.append(NewFileLineBreak());
+    else
+      result += c;
+  }
+  return result;
 }

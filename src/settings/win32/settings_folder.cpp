@@ -63,6 +63,9 @@ bool MayWrite(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return false;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    // A read-only file refuses an open for writing on Windows (wine lets root through).
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+      return false;
     // Opened for writing and closed untouched: the answer the save would have.
     HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

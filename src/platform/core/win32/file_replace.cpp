@@ -214,6 +214,12 @@ Replace ReplaceAtomically(const std::wstring& target, Handle& temporary,
       !temporary.Close())
     return Replace::Failed;
   if (exists) {
+    // ReplaceFileW keeps them itself; wine's does not, so they go on the new file first.
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD old = GetFileAttributesW(target.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & kept) != 0)
+      (void)SetFileAttributesW(temporaryPath.c_str(), old & kept);
     if (ReplaceFileW(target.c_str(), temporaryPath.c_str(), nullptr,
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                      nullptr))
@@ -304,7 +310,11 @@ bool Rewrite(const std::string& path, size_t limit,
     const bool exists = read == FileRead::Read;
     if (exists) {
       // The replace would go through whatever the file's own attributes say; ask whether this
-      // process may write the file itself.
+      // process may write the file itself. A read-only file refuses that open on Windows; wine
+      // lets root open it, so the attribute is asked too.
+      const DWORD attributes = GetFileAttributesW(target.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
       Handle writable(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!writable)
