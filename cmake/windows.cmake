@@ -60,7 +60,8 @@ endfunction()
 quorix_windows_tests(platform LIBS platform_core
   SOURCES ini_file_test.cpp pixel_canvas_test.cpp random_test.cpp stroke_picture_test.cpp)
 quorix_windows_tests(settings LIBS settings SOURCES settings_test.cpp corpus_test.cpp)
-quorix_windows_tests(saver LIBS saver_core SOURCES animation_test.cpp)
+quorix_windows_tests(saver LIBS saver_core
+  SOURCES streaks_test.cpp frame_wait_test.cpp animation_test.cpp)
 
 # The fuzzers' seed files: as settings files (above), and through the fuzz targets themselves, run
 # once on each by a replay driver where libFuzzer is not to be had. The tests run in the build
