@@ -58,7 +58,8 @@ function(quorix_windows_tests area)
 endfunction()
 
 quorix_windows_tests(platform LIBS platform_core
-  SOURCES ini_file_test.cpp pixel_canvas_test.cpp random_test.cpp stroke_picture_test.cpp)
+  SOURCES ini_file_test.cpp profile_test.cpp pixel_canvas_test.cpp random_test.cpp
+    stroke_picture_test.cpp)
 quorix_windows_tests(settings LIBS settings SOURCES settings_test.cpp corpus_test.cpp)
 quorix_windows_tests(saver LIBS saver_core
   SOURCES streaks_test.cpp frame_wait_test.cpp animation_test.cpp)
