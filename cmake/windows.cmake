@@ -20,6 +20,10 @@ add_library(saver_core STATIC ${CMAKE_SOURCE_DIR}/src/saver/streaks.cpp
   ${CMAKE_SOURCE_DIR}/src/saver/frame_wait.cpp ${CMAKE_SOURCE_DIR}/src/saver/animation.cpp)
 target_include_directories(saver_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(saver_core PUBLIC settings platform_core)
+# The dialog's rules, which the Windows dialog will show as the toolkit's form does.
+add_library(dialog_rules STATIC ${CMAKE_SOURCE_DIR}/src/dialog/sub_form_rules.cpp)
+target_include_directories(dialog_rules PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(dialog_rules PUBLIC settings)
 
 include(CTest)
 if(NOT BUILD_TESTING)
@@ -61,6 +65,7 @@ quorix_windows_tests(platform LIBS platform_core
   SOURCES ini_file_test.cpp profile_test.cpp pixel_canvas_test.cpp random_test.cpp
     stroke_picture_test.cpp)
 quorix_windows_tests(settings LIBS settings SOURCES settings_test.cpp corpus_test.cpp)
+quorix_windows_tests(dialog LIBS dialog_rules SOURCES sub_form_rules_test.cpp)
 quorix_windows_tests(saver LIBS saver_core
   SOURCES streaks_test.cpp frame_wait_test.cpp animation_test.cpp)
 

@@ -67,6 +67,7 @@ cases=(
   'a display header in the dialog|refused|dialog/sub_form.h|#include <xcb/xcb.h>|display header xcb/xcb.h'
   'a Wayland protocol in the core|refused|platform/core/clock.cpp|#include "xdg-shell-client-protocol.h"|display header xdg-shell'
   'the toolkit in the saver|refused|saver/x_covers.cpp|#include <QWidget>|toolkit header QWidget'
+  'the toolkit in the dialog rules|refused|dialog/sub_form_rules.cpp|#include <QString>|toolkit header QString'
   'a toolkit module header|refused|startup/main.cpp|#include <QtGui/QImage>|toolkit header QtGui/QImage'
   'the forms in the saver|refused|saver/x_covers.cpp|#include "ui_sub_form.h"|toolkit header ui_sub_form.h'
   'start-up into the dialog|refused|startup/mode.cpp|#include "dialog/sub_form.h"|includes dialog/sub_form.h'
