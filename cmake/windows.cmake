@@ -25,6 +25,24 @@ add_library(dialog_rules STATIC ${CMAKE_SOURCE_DIR}/src/dialog/sub_form_rules.cp
 target_include_directories(dialog_rules PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(dialog_rules PUBLIC settings)
 
+# The program's resources: the icon made at build time from mainicon.xpm (16, 32 and 48 pixels),
+# string 1 (the description Screen Saver Settings lists), the version and the manifest, compiled
+# by windres into an object library that the program links.
+enable_language(RC)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(QUORIX_ICON_FILE ${CMAKE_BINARY_DIR}/resources/quorix.ico)
+set(QUORIX_MANIFEST_FILE ${CMAKE_SOURCE_DIR}/resources/quorix.manifest)
+math(EXPR QUORIX_VERSION_MINOR "${PROJECT_VERSION_MINOR}")
+configure_file(${CMAKE_SOURCE_DIR}/resources/quorix.rc.in ${CMAKE_BINARY_DIR}/resources/quorix.rc
+  @ONLY)
+add_custom_command(OUTPUT ${QUORIX_ICON_FILE}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/make_icon.py
+    ${CMAKE_SOURCE_DIR}/resources/mainicon.xpm ${QUORIX_ICON_FILE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_icon.py ${CMAKE_SOURCE_DIR}/resources/mainicon.xpm VERBATIM)
+set_source_files_properties(${CMAKE_BINARY_DIR}/resources/quorix.rc PROPERTIES
+  OBJECT_DEPENDS "${QUORIX_ICON_FILE};${QUORIX_MANIFEST_FILE}")
+add_library(quorix_resources OBJECT ${CMAKE_BINARY_DIR}/resources/quorix.rc)
+
 include(CTest)
 if(NOT BUILD_TESTING)
   return()
@@ -66,6 +84,12 @@ quorix_windows_tests(platform LIBS platform_core
     stroke_picture_test.cpp)
 quorix_windows_tests(settings LIBS settings SOURCES settings_test.cpp corpus_test.cpp)
 quorix_windows_tests(dialog LIBS dialog_rules SOURCES sub_form_rules_test.cpp)
+# The resources, read back by the system's own calls from a program they are linked into.
+add_executable(test_resources ${CMAKE_SOURCE_DIR}/tests/resources/win32/resources_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/test_main.cpp $<TARGET_OBJECTS:quorix_resources>)
+target_link_libraries(test_resources PRIVATE GTest::gtest version)
+gtest_discover_tests(test_resources DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  PROPERTIES LABELS windows)
 quorix_windows_tests(saver LIBS saver_core
   SOURCES streaks_test.cpp frame_wait_test.cpp animation_test.cpp)
 
