@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/core/compositor_socket.h"
+#include "platform/core/signals.h"
 #include "platform/x11/connection.h"
 
 namespace {
@@ -45,11 +46,12 @@ bool AnswersRoundTrip(int fd, int64_t deadline) {
     const int64_t left = deadline - NowMs();
     if (left <= 0)
       return false;
-    pollfd wait{fd, POLLIN, 0};
-    const int ready = poll(&wait, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR)
+    // A termination signal ends the wait too: the start goes no further.
+    pollfd wait[2] = {{fd, POLLIN, 0}, {TerminationPipe(), POLLIN, 0}};
+    const int ready = poll(wait, wait[1].fd >= 0 ? 2 : 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR && TerminationSignal() == 0)
       continue;
-    if (ready <= 0)
+    if (ready <= 0 || TerminationSignal() != 0)
       return false;
     const ssize_t n = recv(fd, reinterpret_cast<char*>(answer) + got, sizeof answer - got, 0);
     if (n < 0 && errno == EINTR)

@@ -62,6 +62,10 @@ __attribute__((constructor(101))) void StartEarly() {
 }
 
 int Fail(const std::string& line) {
+  // A termination signal cuts a wait of the start short (a compositor that does not answer): the
+  // run then ends as the signal says, with nothing to report.
+  if (TerminationSignal() != 0)
+    return 0;
   std::fprintf(stderr, "quorix: %s\n", line.c_str());
   return 1;
 }

@@ -20,6 +20,27 @@ bounded_one_line() {
     fail "'$*' did not say '$text' in one line: $(cat "$WORK/err")"
 }
 
+# catches_term PID: the process is ours and handles SIGTERM now.
+catches_term() {
+  local caught
+  caught=$(sed -n 's/^SigCgt:\t//p' "/proc/$1/status" 2>/dev/null) || return 1
+  [ "$(readlink "/proc/$1/exe")" = "$QUORIX" ] && (((0x$caught >> 14) & 1))
+}
+
+# signal_cuts_wait CODE ARGS...: SIGTERM while the start waits on the compositor ends it at once
+# with CODE and nothing printed.
+signal_cuts_wait() {
+  local code=$1
+  shift
+  "$QUORIX" "$@" >"$WORK/out" 2>"$WORK/err" &
+  local pid=$!
+  PIDS+=("$pid")
+  wait_until 10 catches_term "$pid" || fail "'$*' does not handle SIGTERM"
+  kill -TERM "$pid"
+  wait_exit "$pid" 5
+  [ "$CODE" = "$code" ] && [ ! -s "$WORK/err" ] || fail "'$*' after SIGTERM: $CODE, $(cat "$WORK/err")"
+}
+
 for mode in mute garbage full; do
   python3 "$(dirname "$0")/wayland_standin.py" "$XDG_RUNTIME_DIR/wayland-$mode" "$mode" &
   PIDS+=($!)
@@ -40,6 +61,10 @@ for mode in mute garbage full; do
       (QT_QPA_PLATFORM=wayland bounded_one_line "no Wayland compositor answers" $args) || exit 1
     done
     (unset DISPLAY && bounded_one_line "no display" -root) || exit 1
+    if [ "$mode" != garbage ]; then
+      (unset DISPLAY && signal_cuts_wait 0 /s && signal_cuts_wait 0 && signal_cuts_wait 143 -root) ||
+        exit 1
+    fi
     # Beside a working X display: the saver and the dialog come up on X.
     start_quorix /s
     wait_until 30 has_window frmMain || fail "$mode compositor: no saver on X: $(cat "$WORK/quorix.out")"
