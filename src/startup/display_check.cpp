@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "platform/core/compositor_socket.h"
 #include "platform/core/signals.h"
@@ -63,7 +65,7 @@ bool AnswersRoundTrip(int fd, int64_t deadline) {
   return answer[0] == 2 && answer[1] == ((12u << 16) | 0u);
 }
 
-// The compositor (compositor_socket.h) answers within kWaylandAnswerMs. Asked once a run.
+// The compositor (compositor_socket.h) answers within kWaylandAnswerMs.
 bool ProbeWayland() {
   const int64_t deadline = NowMs() + kWaylandAnswerMs;
   const int fd = ConnectCompositor(kWaylandAnswerMs);
@@ -74,9 +76,13 @@ bool ProbeWayland() {
   return answers;
 }
 
+// The probe's answer, asked once for each socket (a run asks for one, the tests for several).
 bool WaylandReachable() {
-  static const bool reachable = ProbeWayland();
-  return reachable;
+  static std::optional<std::pair<std::string, bool>> probed;
+  const std::string path = CompositorSocketPath();
+  if (!probed || probed->first != path)
+    probed = {path, !path.empty() && ProbeWayland()};
+  return probed->second;
 }
 
 // Where the toolkit would look for a compositor when no platform is named.

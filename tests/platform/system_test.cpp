@@ -7,11 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/core/cursor.h"
@@ -163,7 +165,8 @@ TEST_F(LockPlaces, AnUnusableLockFileIsMadeAnew) {
 
 namespace {
 
-// A listening socket where a Wayland compositor's would be.
+// A compositor's socket that answers a round trip (wl_display.sync) on each connection, and
+// nothing else.
 class FakeCompositor {
  public:
   explicit FakeCompositor(const std::string& path) {
@@ -173,11 +176,28 @@ class FakeCompositor {
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
     bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     listen(fd_, 4);
+    thread_ = std::thread([this] { Serve(); });
   }
-  ~FakeCompositor() { close(fd_); }
+  ~FakeCompositor() {
+    shutdown(fd_, SHUT_RDWR);  // ends the accept
+    thread_.join();
+    close(fd_);
+  }
 
  private:
+  void Serve() {
+    for (int client; (client = accept(fd_, nullptr, nullptr)) >= 0; close(client)) {
+      uint32_t request[3];
+      if (recv(client, request, sizeof request, MSG_WAITALL) != sizeof request || request[0] != 1 ||
+          request[1] != 12u << 16)
+        continue;
+      const uint32_t done[3] = {request[2], 12u << 16, 1};
+      send(client, done, sizeof done, MSG_NOSIGNAL);
+    }
+  }
+
   int fd_ = -1;
+  std::thread thread_;
 };
 
 }  // namespace
