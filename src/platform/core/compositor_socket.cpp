@@ -40,10 +40,11 @@ int ConnectCompositor(int timeoutMs) {
   // listener's backlog; it is taken off again for the connection's life.
   timeval bound{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+  // (A wait that runs out is EAGAIN.)
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     const int error = errno;
     close(fd);
-    errno = error == EINPROGRESS ? ETIMEDOUT : error;
+    errno = error;
     return -1;
   }
   bound = {};
