@@ -1,5 +1,7 @@
 #include "platform/x11/connection.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xcb/randr.h>
 
 #include <algorithm>
@@ -21,15 +23,51 @@ const xcb_visualtype_t* RootVisual(const xcb_screen_t* screen) {
 
 }  // namespace
 
-std::unique_ptr<XConnection> XConnection::Open(Failure& failure, bool needTrueColour) {
+xcb_connection_t* ConnectToX(const char* name, int* screen, std::string& refusal) {
+  refusal.clear();
+  // stderr goes into a pipe for the connect's length; the reason is a few hundred bytes at most
+  // (its length is one byte of the server's answer), well within what a pipe holds.
+  int words[2];
+  const int saved = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (saved < 0 || pipe2(words, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (saved >= 0)
+      close(saved);
+    return xcb_connect(name, screen);
+  }
+  dup2(words[1], 2);
+  close(words[1]);
+  xcb_connection_t* xcb = xcb_connect(name, screen);
+  dup2(saved, 2);
+  close(saved);
+  char text[1024];
+  const ssize_t got = read(words[0], text, sizeof text);
+  close(words[0]);
+  // One line: control characters and runs of blanks become one blank.
+  for (ssize_t i = 0; xcb_connection_has_error(xcb) && i < got; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c > 0x20 && c != 0x7f)
+      refusal += static_cast<char>(c);
+    else if (!refusal.empty() && refusal.back() != ' ')
+      refusal += ' ';
+  }
+  if (!refusal.empty() && refusal.back() == ' ')
+    refusal.pop_back();
+  return xcb;
+}
+
+std::unique_ptr<XConnection> XConnection::Open(Failure& failure, bool needTrueColour,
+                                               std::string* refusal) {
   failure = Failure::NoDisplay;
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name)
     return nullptr;
   int screenNumber = 0;
-  xcb_connection_t* xcb = xcb_connect(name, &screenNumber);
+  std::string reason;
+  xcb_connection_t* xcb = ConnectToX(name, &screenNumber, reason);
   if (xcb_connection_has_error(xcb)) {
     xcb_disconnect(xcb);
+    if (refusal)
+      *refusal = reason;
     return nullptr;
   }
   std::unique_ptr<XConnection> c(new XConnection(xcb));

@@ -17,11 +17,19 @@
 #include <string>
 #include <vector>
 
+// xcb_connect(name, screen), without the library's own words: where the server refuses the
+// connection (a wrong cookie, no room for another client), the library writes the server's
+// reason straight to stderr; here it becomes `refusal`, on one line. `refusal` stays empty for
+// every other failure (no server, a bad name).
+xcb_connection_t* ConnectToX(const char* name, int* screen, std::string& refusal);
+
 class XConnection {
  public:
   enum class Failure { None, NoDisplay, UnsupportedDepth };
 
-  static std::unique_ptr<XConnection> Open(Failure& failure, bool needTrueColour = true);
+  // `refusal`, where given: the server's reason when it refused the connection (ConnectToX).
+  static std::unique_ptr<XConnection> Open(Failure& failure, bool needTrueColour = true,
+                                           std::string* refusal = nullptr);
   ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
