@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ext-idle-notify-v1-client-protocol.h"
+#include "idle-client-protocol.h"
 
 namespace quorix::idle {
 namespace {
@@ -25,7 +26,7 @@ class ExtIdle : public IdleSource {
     if (display_)
       wl_display_disconnect(display_);
   }
-  const char* Name() const override { return "the compositor's idle notifier"; }
+  const char* Name() const override { return "the compositor's idle protocol"; }
   int Fd() const override { return wl_display_get_fd(display_); }
 
   bool Start(const std::vector<uint32_t>& stages) {
@@ -34,12 +35,18 @@ class ExtIdle : public IdleSource {
       return false;
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &kRegistry, this);
-    if (wl_display_roundtrip(display_) < 0 || !notifier_ || !seat_)
+    if (wl_display_roundtrip(display_) < 0 || !(notifier_ || kdeIdle_) || !seat_)
       return false;
     for (size_t stage = 0; stage < stages.size(); ++stage) {
-      auto* n = ext_idle_notifier_v1_get_idle_notification(notifier_, stages[stage], seat_);
-      ext_idle_notification_v1_add_listener(n, &kNotification, this);
-      notifications_.push_back(n);
+      if (notifier_) {
+        auto* n = ext_idle_notifier_v1_get_idle_notification(notifier_, stages[stage], seat_);
+        ext_idle_notification_v1_add_listener(n, &kNotification, this);
+        notifications_.push_back(n);
+      } else {
+        auto* t = org_kde_kwin_idle_get_idle_timeout(kdeIdle_, seat_, stages[stage]);
+        org_kde_kwin_idle_timeout_add_listener(t, &kTimeout, this);
+        timeouts_.push_back(t);
+      }
     }
     return wl_display_roundtrip(display_) >= 0;
   }
@@ -73,6 +80,9 @@ class ExtIdle : public IdleSource {
     if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0 && !self->notifier_)
       self->notifier_ = static_cast<ext_idle_notifier_v1*>(
           wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+    else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0 && !self->kdeIdle_)
+      self->kdeIdle_ = static_cast<org_kde_kwin_idle*>(
+          wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
     else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->seat_)
       self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
   }
@@ -93,12 +103,28 @@ class ExtIdle : public IdleSource {
   }
   static constexpr ext_idle_notification_v1_listener kNotification = {Idled, Resumed};
 
+  // KDE's older protocol, the same in other words.
+  static void TimeoutIdle(void* data, org_kde_kwin_idle_timeout* t) {
+    auto* self = static_cast<ExtIdle*>(data);
+    for (size_t stage = 0; stage < self->timeouts_.size(); ++stage)
+      if (self->timeouts_[stage] == t)
+        self->listener_.Idled(stage);
+  }
+  static void TimeoutResumed(void* data, org_kde_kwin_idle_timeout* t) {
+    auto* self = static_cast<ExtIdle*>(data);
+    if (t == self->timeouts_.front())
+      self->listener_.Resumed();
+  }
+  static constexpr org_kde_kwin_idle_timeout_listener kTimeout = {TimeoutIdle, TimeoutResumed};
+
   IdleListener& listener_;
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
   ext_idle_notifier_v1* notifier_ = nullptr;
+  org_kde_kwin_idle* kdeIdle_ = nullptr;
   std::vector<ext_idle_notification_v1*> notifications_;
+  std::vector<org_kde_kwin_idle_timeout*> timeouts_;
   bool reading_ = false;
 };
 

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     source = MakeXIdle(stages, host);
   if (!source) {
     std::fprintf(stderr,
-                 "quorix-idle: no idle time to watch: no Wayland idle notifier, no GNOME idle "
+                 "quorix-idle: no idle time to watch: no Wayland idle protocol, no GNOME idle "
                  "monitor on the session bus, no X display with the screen-saver extension\n");
     return 1;
   }

@@ -1,8 +1,8 @@
 # quorix-idle's checks, shared by the tests under each host (mutter, sway, KWin, Xvfb), sourced
 # after lib.sh and the host's harness. The host's test defines:
 #   idle_input              one input to the session (a small pointer movement or a key),
-#                           setting INPUT_AT_NS where it knows when the session took it better
-#                           than the moment it returns
+#                           setting INPUT_AT_NS where it knows when the session took it (else
+#                           the moment before it is sent counts)
 #   IDLE_RUN=(...)          what runs a program in the session (default: nothing before it)
 # and gets:
 #   idle_setup DIR          quorix-idle copied into DIR beside a stand-in `quorix` that writes
@@ -73,19 +73,23 @@ end_saver() {
 delay_since() { awk -v a="$1" -v b="$(last_start_ns)" 'BEGIN { printf "%.2f", (b - a) / 1e9 }'; }
 
 idle_rounds() {
-  local t=$1 n=$2 round input_at delay
+  local t=$1 n=$2 round before input_at delay
   idle_start "$t"
   # What the host needs to watch the session is there before the first input.
   wait_until 10 eval 'grep -q . "$WORK/idle.out" || [ -e /proc/$IDLE_PID ]'
   for ((round = 1; round <= n; round++)); do
+    # The input comes between these two moments; the delay is counted from the first, where
+    # the session does not say when it took it.
     INPUT_AT_NS=
+    before=$(now_ns)
     idle_input || fail "round $round: no input reached the session"
-    input_at=${INPUT_AT_NS:-$(now_ns)}
+    input_at=${INPUT_AT_NS:-$before}
     wait_until $((t + 20)) has_starts "$round" ||
       fail "round $round: no saver started; quorix-idle said: $(cat "$WORK/idle.out")"
     delay=$(delay_since "$input_at")
-    # The host may never start the saver before the idle time is over.
-    awk -v d="$delay" -v t="$t" 'BEGIN { exit !(d >= t - 0.05) }' ||
+    # The host may never start the saver before the idle time is over, as the session counts
+    # it: KWin's timers are Qt's coarse ones, which may fire 5 % early.
+    awk -v d="$(delay_since "$before")" -v t="$t" 'BEGIN { exit !(d >= t * 0.94) }' ||
       fail "round $round: the saver started $delay s after the last input, before the $t s"
     [ "$(grep '^start' "$IDLE_LOG" | tail -n 1 | cut -d' ' -f4)" = /s ] ||
       fail "round $round: the saver was started as $(grep '^start' "$IDLE_LOG" | tail -n 1)"
