@@ -57,3 +57,22 @@ add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
     -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
   COMMENT "Removing what cmake --install put, as install_manifest.txt lists it" VERBATIM)
+
+# quorix-idle's autostart entry and systemd user unit (off until the user copies or enables
+# them), and the saver for xsecurelock, which runs savers named saver_* from its helper folder.
+# They name the installed programs by full path, known only when installing (the prefix may be
+# given then): they are made from their templates at install time.
+set(QUORIX_XSECURELOCK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock" CACHE PATH
+  "Where saver_quorix is installed for xsecurelock (relative to the prefix, or absolute)")
+set(QUORIX_SYSTEMD_USER_DIR "lib/systemd/user" CACHE PATH
+  "Where quorix-idle.service is installed (relative to the prefix, or absolute)")
+install(CODE "
+  foreach(template quorix-idle.desktop quorix-idle.service saver_quorix)
+    file(READ \"${CMAKE_SOURCE_DIR}/resources/\${template}.in\" text)
+    string(REPLACE \"@QUORIX_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" text \"\${text}\")
+    file(WRITE \"${CMAKE_BINARY_DIR}/installed/\${template}\" \"\${text}\")
+  endforeach()")
+install(FILES ${CMAKE_BINARY_DIR}/installed/quorix-idle.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/quorix/autostart)
+install(FILES ${CMAKE_BINARY_DIR}/installed/quorix-idle.service DESTINATION ${QUORIX_SYSTEMD_USER_DIR})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/installed/saver_quorix DESTINATION ${QUORIX_XSECURELOCK_DIR})
