@@ -26,6 +26,20 @@ DELAYS=()
 
 now_ns() { date +%s%N; }
 
+# The stand-in savers that still run when a test ends (quorix-idle killed under them) go too:
+# each is known by its pid in the log and its path in its command line.
+idle_kill_savers() {
+  local pid
+  [ -n "${IDLE_LOG:-}" ] && [ -e "$IDLE_LOG" ] || return 0
+  for pid in $(awk '$1 == "start" { print $3 }' "$IDLE_LOG"); do
+    { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -qF "$IDLE_DIR/quorix /s" &&
+      kill -TERM "$pid" 2>/dev/null
+  done
+  return 0
+}
+IDLE_OLD_TRAP=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT\$/\1/")
+trap "idle_kill_savers; ${IDLE_OLD_TRAP:-cleanup}" EXIT
+
 idle_setup() {
   IDLE_DIR=$1
   IDLE_LOG=$IDLE_DIR/log

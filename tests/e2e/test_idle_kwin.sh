@@ -15,4 +15,4 @@ idle_input() {
 
 idle_setup "$WL_DIR/idle"
 idle_rounds 2 3
-[ -s "$WORK/idle.out" ] && fail "quorix-idle said: $(cat "$WORK/idle.out")"
+if [ -s "$WORK/idle.out" ]; then fail "quorix-idle said: $(cat "$WORK/idle.out")"; fi

@@ -22,6 +22,7 @@ HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.loc
   --wayland-display=wayland-idle >"$WORK/mutter.log" 2>&1 &
 MUTTER_PID=$!
 mutter_cleanup() {
+  idle_kill_savers
   kill_ours "${PIDS[@]}"
   PIDS=()
   stop_gently "$MUTTER_PID" "$BUS_PID"
@@ -56,7 +57,7 @@ idle_input() {
 
 idle_setup "$WORK/idle"
 idle_rounds 2 4
-[ -s "$WORK/idle.out" ] && fail "quorix-idle said: $(cat "$WORK/idle.out")"
+if [ -s "$WORK/idle.out" ]; then fail "quorix-idle said: $(cat "$WORK/idle.out")"; fi
 idle_locker 2
 idle_held 3 /usr/bin/python3 "$HERE/idle_hold.py" screensaver
 idle_held 3 /usr/bin/python3 "$HERE/idle_hold.py" gnome

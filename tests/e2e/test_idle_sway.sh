@@ -11,5 +11,5 @@ idle_input() { wl_key space; }
 
 idle_setup "$WL_DIR/idle"
 idle_rounds 2 3
-[ -s "$WORK/idle.out" ] && fail "quorix-idle said: $(cat "$WORK/idle.out")"
+if [ -s "$WORK/idle.out" ]; then fail "quorix-idle said: $(cat "$WORK/idle.out")"; fi
 idle_locker 2

@@ -19,7 +19,7 @@ idle_input() {
 
 idle_setup "$WORK/idle"
 idle_rounds 2 4
-[ -s "$WORK/idle.out" ] && fail "quorix-idle said: $(cat "$WORK/idle.out")"
+if [ -s "$WORK/idle.out" ]; then fail "quorix-idle said: $(cat "$WORK/idle.out")"; fi
 idle_locker 2
 
 if /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null; then
