@@ -35,9 +35,6 @@ add_custom_target(quorix_data ALL DEPENDS ${icons} ${CMAKE_BINARY_DIR}/man/quori
 install(FILES ${CMAKE_BINARY_DIR}/man/quorix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# MATE's screen saver (and older GNOME ones) list the savers in applications/screensavers.
-install(FILES ${CMAKE_SOURCE_DIR}/resources/quorix-screensaver.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers RENAME quorix.desktop)
 
 # xscreensaver's settings program runs and previews hacks from its own folder of programs; a
 # relative link there keeps a staged or packaged tree pointing at the installed program.
@@ -52,6 +49,24 @@ endif()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hack)
 file(CREATE_LINK "${hack_target}" ${CMAKE_BINARY_DIR}/hack/quorix SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/hack/quorix DESTINATION ${QUORIX_XSCREENSAVER_HACK_DIR})
+
+# MATE's screen saver lists the savers in applications/screensavers of every data folder, the
+# user's own included, but its daemon runs them only from fixed system folders, xscreensaver's
+# /usr/libexec/xscreensaver among them: an entry whose program is not there shows black. So the
+# entry comes only with a link there (a /usr prefix, or that folder given for the link).
+install(CODE "
+  set(hack_dir \"${QUORIX_XSCREENSAVER_HACK_DIR}\")
+  if(NOT IS_ABSOLUTE \"\${hack_dir}\")
+    set(hack_dir \"\${CMAKE_INSTALL_PREFIX}/\${hack_dir}\")
+  endif()
+  get_filename_component(hack_dir \"\${hack_dir}\" ABSOLUTE)
+  if(hack_dir STREQUAL \"/usr/libexec/xscreensaver\")
+    file(INSTALL \"${CMAKE_SOURCE_DIR}/resources/quorix-screensaver.desktop\"
+      DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers\"
+      RENAME quorix.desktop)
+  else()
+    message(STATUS \"No entry for MATE's screen saver: it runs savers only from /usr/libexec/xscreensaver, and the link to the program goes to \${hack_dir}\")
+  endif()")
 
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
