@@ -1,28 +1,51 @@
 #include "idle/gnome_delay.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 namespace quorix::idle {
 
-std::optional<uint32_t> GnomeIdleDelay(sd_bus* bus) {
-  if (!bus)
+std::optional<uint32_t> GnomeIdleDelay() {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0)
     return std::nullopt;
-  sd_bus_message* reply = nullptr;
-  std::optional<uint32_t> seconds;
-  if (sd_bus_call_method(bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                         "org.freedesktop.portal.Settings", "Read", nullptr, &reply, "ss",
-                         "org.gnome.desktop.session", "idle-delay") >= 0) {
-    // The value comes in a variant, which older portals wrap in one more.
-    const char* contents = nullptr;
-    uint32_t value = 0;
-    bool ok = sd_bus_message_peek_type(reply, nullptr, &contents) >= 0 && contents &&
-              sd_bus_message_enter_container(reply, 'v', contents) >= 0;
-    if (ok && contents[0] == 'v') {
-      ok = sd_bus_message_peek_type(reply, nullptr, &contents) >= 0 && contents &&
-           sd_bus_message_enter_container(reply, 'v', contents) >= 0;
-    }
-    if (ok && contents[0] == 'u' && sd_bus_message_read(reply, "u", &value) >= 0)
-      seconds = value;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0)
+      dup2(null, STDERR_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execlp("gsettings", "gsettings", "get", "org.gnome.desktop.session", "idle-delay", nullptr);
+    _exit(127);
   }
-  sd_bus_message_unref(reply);
+  close(out[1]);
+  std::string text;
+  // Its answer is one short line; a gsettings that hangs is not waited for long.
+  pollfd fd = {out[0], POLLIN, 0};
+  char buffer[64];
+  while (pid > 0 && text.size() < 64 && poll(&fd, 1, 2000) > 0) {
+    ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0)
+      break;
+    text.append(buffer, size_t(n));
+  }
+  close(out[0]);
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  unsigned seconds = 0;
+  if (std::sscanf(text.c_str(), "uint32 %u", &seconds) != 1)
+    return std::nullopt;
   return seconds;
 }
 

@@ -124,13 +124,14 @@ int main(int argc, char** argv) {
   if (source && source->Fd() < 0) {
     // GNOME blanks and locks by itself after its own idle-delay; a saver started under that
     // shield needs two inputs to go, so say once when it comes first.
-    auto delay = GnomeIdleDelay(bus);
-    if (delay && *delay != 0 && uint64_t(*delay) * 1000 < options.saverMs)
-      std::fprintf(stderr,
-                   "quorix-idle: GNOME blanks the screen after %u s idle, before the saver's "
-                   "%u s: set Settings > Power > Screen Blank longer (or "
-                   "`gsettings set org.gnome.desktop.session idle-delay 0`)\n",
-                   *delay, options.saverMs / 1000);
+    auto delay = GnomeIdleDelay();
+    if (delay && *delay != 0 && uint64_t(*delay) * 1000 <= options.saverMs)
+      std::fprintf(
+          stderr,
+          "quorix-idle: GNOME blanks the screen after %u s idle, no later than the saver's "
+          "%u s: set Settings > Power > Screen Blank longer (or "
+          "`gsettings set org.gnome.desktop.session idle-delay 0`)\n",
+          *delay, options.saverMs / 1000);
   }
   if (!source)
     source = MakeXIdle(stages, host);

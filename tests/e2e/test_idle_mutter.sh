@@ -3,7 +3,7 @@
 # ext-idle-notify: through its idle monitor the saver starts after the idle time and again after
 # the next idle spell, never twice at once; an application holding idleness back (through
 # org.freedesktop.ScreenSaver, and through GNOME's session manager) keeps it from starting; the
-# locker runs after the further idle time; quorix-idle says nothing.
+# locker runs after the further idle time; GNOME's own blanking coming first is said once.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/idle.sh"
 command -v mutter >/dev/null 2>&1 || { echo "SKIP: mutter is not installed"; exit 0; }
@@ -55,9 +55,33 @@ idle_input() {
   return 1
 }
 
+# GNOME's settings as gsettings reads them: a key file of the test's own.
+export HOME=$WORK/home GSETTINGS_BACKEND=keyfile
+mkdir -p "$HOME/.config/glib-2.0/settings"
+gnome_idle_delay() {
+  printf '[org/gnome/desktop/session]\nidle-delay=uint32 %s\n' "$1" \
+    >"$HOME/.config/glib-2.0/settings/keyfile"
+}
+gnome_idle_delay 300
+
 idle_setup "$WORK/idle"
 idle_rounds 2 4
 if [ -s "$WORK/idle.out" ]; then fail "quorix-idle said: $(cat "$WORK/idle.out")"; fi
 idle_locker 2
+
+# GNOME's own blanking before the saver's time is said once; a later one, or none, is not.
+gnome_idle_delay 60
+idle_start 90s
+wait_until 10 grep -q "GNOME blanks the screen after 60 s" "$WORK/idle.out" ||
+  fail "no word of GNOME's shorter idle-delay: $(cat "$WORK/idle.out")"
+idle_stop
+[ "$(wc -l <"$WORK/idle.out")" = 1 ] || fail "it said more: $(cat "$WORK/idle.out")"
+for delay in 0 91; do
+  gnome_idle_delay "$delay"
+  idle_start 90s
+  wait_until 2 grep -q . "$WORK/idle.out" && fail "with idle-delay $delay it said: $(cat "$WORK/idle.out")"
+  idle_stop
+done
+pass "GNOME's shorter idle-delay is said once on standard error"
 idle_held 3 /usr/bin/python3 "$HERE/idle_hold.py" screensaver
 idle_held 3 /usr/bin/python3 "$HERE/idle_hold.py" gnome
