@@ -1,15 +1,20 @@
 // quorix-idle [--lock-after TIME --lock COMMAND] TIME: starts `quorix /s` once the user has been
 // idle for TIME, and again after each later idle period, on GNOME, on Wayland compositors with an
 // idle notifier, and on X.
+#include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -44,6 +49,23 @@ std::string SaverBesideUs() {
   std::string path(self, size_t(n));
   path = path.substr(0, path.rfind('/') + 1) + "quorix";
   return access(path.c_str(), X_OK) == 0 ? path : std::string();
+}
+
+// One host a session: an autostart entry and the user unit both taken would otherwise start two,
+// and only one can keep the session's inhibitors. The lock lives in the private runtime folder;
+// without one there is no lock.
+bool AnotherHostRuns() {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (!runtime || runtime[0] != '/' || stat(runtime, &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != getuid() || (st.st_mode & 077) != 0)
+    return false;
+  std::string path = std::string(runtime) + "/quorix-idle.lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0)
+    return false;
+  // Held for as long as this process lives.
+  return flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 int MsUntil(uint64_t usec) {
@@ -99,6 +121,10 @@ int main(int argc, char** argv) {
   if (haveLock && options.lockCommand.empty())
     return Usage("the lock command is empty");
   options.saverPath = SaverBesideUs();
+  if (AnotherHostRuns()) {
+    std::fprintf(stderr, "quorix-idle: another quorix-idle runs in this session\n");
+    return 0;
+  }
 
   // Signals come as reads, so that the loop sleeps in one poll.
   sigset_t handled;

@@ -3,7 +3,7 @@
 # the saver after the idle time and again after the next spell, one at a time; the locker in its
 # place after the further idle time; an application holding idleness back through
 # org.freedesktop.ScreenSaver (kept by quorix-idle on a session bus where no desktop keeps it);
-# and the real saver, ended by input and started again.
+# the real saver, ended by input and started again; one quorix-idle a session.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/idle.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -45,4 +45,10 @@ for round in 1 2; do
   wait_until 10 ended "$pid" || fail "round $round: a key did not end the saver"
 done
 pass "the real saver: started when idle, ended by a key, started again"
+# One host a session: a second one (the autostart entry and the user unit both taken) goes.
+timeout 10 "$IDLE_DIR/quorix-idle" 1 >"$WORK/second.out" 2>&1
+code=$?
+[ "$code" = 0 ] && grep -q "another quorix-idle runs" "$WORK/second.out" ||
+  fail "a second quorix-idle ended with $code: $(cat "$WORK/second.out")"
+pass "a second quorix-idle in the session ends at once, saying so"
 idle_stop
