@@ -17,8 +17,12 @@ class ExtIdle : public IdleSource {
   ~ExtIdle() override {
     for (auto* n : notifications_)
       ext_idle_notification_v1_destroy(n);
+    for (auto* t : timeouts_)
+      org_kde_kwin_idle_timeout_release(t);
     if (notifier_)
       ext_idle_notifier_v1_destroy(notifier_);
+    if (kdeIdle_)
+      org_kde_kwin_idle_destroy(kdeIdle_);
     if (seat_)
       wl_seat_destroy(seat_);
     if (registry_)
