@@ -168,22 +168,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  bool busServesSource = source->Fd() < 0;
+  // A bus that goes away (the session's end, mostly) is no longer polled; the inhibitors' calls
+  // on it then fail at once, as where there is none.
+  const bool busServesSource = source->Fd() < 0;
+  bool busAlive = bus != nullptr;
   for (;;) {
-    if (bus) {
+    if (busAlive) {
       int r;
       while ((r = sd_bus_process(bus, nullptr)) > 0) {
       }
       if (r < 0) {
         if (busServesSource)
           break;
-        bus = sd_bus_flush_close_unref(bus);
+        busAlive = false;
       }
     }
     source->BeforePoll();
     pollfd fds[3] = {{signals, POLLIN, 0}, {source->Fd(), POLLIN, 0}, {-1, 0, 0}};
     int timeout = EarlierOf(source->TimeoutMs(), host.TimeoutMs());
-    if (bus) {
+    if (busAlive) {
       fds[2].fd = sd_bus_get_fd(bus);
       fds[2].events = short(sd_bus_get_events(bus));
       uint64_t usec = UINT64_MAX;
