@@ -91,3 +91,6 @@ install(FILES ${CMAKE_BINARY_DIR}/installed/quorix-idle.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/quorix/autostart)
 install(FILES ${CMAKE_BINARY_DIR}/installed/quorix-idle.service DESTINATION ${QUORIX_SYSTEMD_USER_DIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/installed/saver_quorix DESTINATION ${QUORIX_XSECURELOCK_DIR})
+# quorix-idle is told of in quorix's own page.
+file(CREATE_LINK quorix.1.gz ${CMAKE_BINARY_DIR}/man/quorix-idle.1.gz SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/man/quorix-idle.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
