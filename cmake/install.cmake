@@ -12,6 +12,9 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/debian/changelog)
   endif()
 endif()
 
+# The saver's Wayland module, in the folder where the program finds the dialog's.
+install(TARGETS quorix-wayland LIBRARY DESTINATION ${QUORIX_MODULE_INSTALL_DIR})
+
 # The icon at each hicolor size, scaled from the 32x32 one when building.
 add_executable(scale_icon ${CMAKE_SOURCE_DIR}/tools/scale_icon.cpp)
 target_link_libraries(scale_icon PRIVATE Qt6::Gui)

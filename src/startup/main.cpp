@@ -3,8 +3,9 @@
 // runs one copy per monitor, and its preview beside them) and end by the signal that ended
 // them, as its hacks do.
 //
-// The saver runs on our own loop, on the display's own client library (XCB, libwayland-client);
-// the toolkit's module is loaded only for the dialog and the error box. A platform of the
+// The saver runs on our own loop, on the display's own client library (XCB, libwayland-client,
+// the latter in a module loaded only for a Wayland session); the toolkit's module is loaded only
+// for the dialog and the error box. A platform of the
 // toolkit's own (QT_QPA_PLATFORM=offscreen) means nothing to the saver, which then looks for X.
 #include <fcntl.h>
 #include <signal.h>
@@ -24,7 +25,6 @@
 #include "platform/x11/connection.h"
 #include "saver/foreign_saver.h"
 #include "saver/frm_main.h"
-#include "saver/wayland_presenter.h"
 #include "saver/x_presenter.h"
 #include "settings/settings_location.h"
 #include "startup/dialog_module.h"
@@ -34,6 +34,7 @@
 #include "startup/target.h"
 #include "startup/text_encoding.h"
 #include "startup/usage.h"
+#include "startup/wayland_module.h"
 
 // How the system's screen-saver hosts know us: kept in a section of its own, so tools can read
 // it without running the program (readelf -p .quorix_ident quorix).
@@ -132,12 +133,17 @@ int RunSaverOnX(SaverApplication& app) {
   return RunSaverWindow(app, *presenter, {});
 }
 
+// The Wayland side is a module of its own: a saver on X maps none of its libraries.
 int RunSaverOnWayland(SaverApplication& app) {
   std::string error;
-  auto presenter = TWaylandPresenter::Open(error);
-  if (!presenter)
+  const QuorixWaylandModule* module = LoadWaylandModule(error);
+  if (!module)
     return Fail(error);
-  return RunSaverWindow(app, *presenter, [&] { return presenter->Events(); });
+  char why[256] = "";
+  std::unique_ptr<TPresenter> presenter(module->Open(why, sizeof why));
+  if (!presenter)
+    return Fail(why);
+  return RunSaverWindow(app, *presenter, [&] { return module->Events(presenter.get()); });
 }
 
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
