@@ -96,6 +96,10 @@ class TWatch {
       // A damage object on every new top-level from its creation on, so that no drawing between
       // the map and our noticing it goes unseen; the ones with another name are let go at map.
       XSelectInput(display_, root, SubstructureNotifyMask);
+      // A program that draws in the same breath as it makes and maps its window is done before
+      // we hear of the window: the root's damage, which covers its children, sees that first
+      // drawing (nothing else draws on the benchmark's display).
+      rootDamage_ = XDamageCreate(display_, root, XDamageReportRawRectangles);
     } else {
       return false;
     }
@@ -114,7 +118,7 @@ class TWatch {
       else if (event.type == CreateNotify && !wanted_.empty() && target_ == None)
         Candidate(event.xcreatewindow.window);
       else if (event.type == MapNotify && target_ == None)
-        Check(event.xmap.window, now);
+        Mapped(event.xmap.window, now);
       else if (event.type == PropertyNotify && target_ == None)
         Check(event.xproperty.window, now);
       else if ((event.type == UnmapNotify && event.xunmap.window == target_) ||
@@ -140,6 +144,11 @@ class TWatch {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
       opening_.insert(damages_[window]);
+  }
+
+  void Mapped(Window window, long long now) {
+    mapped_ = true;
+    Check(window, now);
   }
 
   void Check(Window window, long long now) {
@@ -179,11 +188,22 @@ class TWatch {
     // every time makes every later drawing report again, with its own box.
     XDamageSubtract(display_, event.damage, None, None);
     XFlush(display_);
-    if (event.drawable != target_)
-      return;
     const bool whole = event.area.x <= 0 && event.area.y <= 0 &&
                        event.area.x + event.area.width >= event.geometry.width &&
                        event.area.y + event.area.height >= event.geometry.height;
+    if (event.damage == rootDamage_) {
+      // Until the first frame only: drawing once a window has mapped, not a whole window's
+      // background.
+      if (!mapped_ || whole || WholeWindow(event.area))
+        return;
+      Say("frame", now);
+      lastDrawing_ = now;
+      XDamageDestroy(display_, rootDamage_);
+      rootDamage_ = None;
+      return;
+    }
+    if (event.drawable != target_)
+      return;
     if (whole && opening_.erase(event.damage)) {
       // A new damage object starts with the window's whole visible part: nothing was drawn.
       return;
@@ -197,6 +217,17 @@ class TWatch {
     lastDrawing_ = now;
     if (!settled_)
       Settle();
+  }
+
+  // A map's background painting: an area that is exactly one of the new windows'.
+  bool WholeWindow(const XRectangle& area) {
+    for (const auto& [window, damage] : damages_) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(display_, window, &a) && a.x == area.x && a.y == area.y &&
+          a.width == area.width && a.height == area.height)
+        return true;
+    }
+    return false;
   }
 
   // Until the first frame every rectangle is reported on its own, so that strokes drawn right
@@ -216,6 +247,8 @@ class TWatch {
   std::map<Window, Damage> damages_;
   long long lastDrawing_ = 0;
   bool settled_ = false;
+  Damage rootDamage_ = None;  // "name": the root's, until the first frame
+  bool mapped_ = false;       // "name": a new top-level has mapped
   std::set<Damage> opening_;  // made, and their first report not yet seen
 };
 

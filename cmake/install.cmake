@@ -12,6 +12,9 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/debian/changelog)
   endif()
 endif()
 
+# The saver's Wayland module, in the folder where the program finds the dialog's.
+install(TARGETS quorix-wayland LIBRARY DESTINATION ${QUORIX_MODULE_INSTALL_DIR})
+
 # The icon at each hicolor size, scaled from the 32x32 one when building.
 add_executable(scale_icon ${CMAKE_SOURCE_DIR}/tools/scale_icon.cpp)
 target_link_libraries(scale_icon PRIVATE Qt6::Gui)
@@ -48,9 +51,6 @@ configure_file(${CMAKE_SOURCE_DIR}/resources/quorix.metainfo.xml
   ${CMAKE_BINARY_DIR}/metainfo/${QUORIX_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/metainfo/${QUORIX_APPSTREAM_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# MATE's screen saver (and older GNOME ones) list the savers in applications/screensavers.
-install(FILES ${CMAKE_SOURCE_DIR}/resources/quorix-screensaver.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers RENAME quorix.desktop)
 
 # xscreensaver's settings program runs and previews hacks from its own folder of programs; a
 # relative link there keeps a staged or packaged tree pointing at the installed program.
@@ -66,7 +66,47 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hack)
 file(CREATE_LINK "${hack_target}" ${CMAKE_BINARY_DIR}/hack/quorix SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/hack/quorix DESTINATION ${QUORIX_XSCREENSAVER_HACK_DIR})
 
+# MATE's screen saver lists the savers in applications/screensavers of every data folder, the
+# user's own included, but its daemon runs them only from fixed system folders, xscreensaver's
+# /usr/libexec/xscreensaver among them: an entry whose program is not there shows black. So the
+# entry comes only with a link there (a /usr prefix, or that folder given for the link).
+install(CODE "
+  set(hack_dir \"${QUORIX_XSCREENSAVER_HACK_DIR}\")
+  if(NOT IS_ABSOLUTE \"\${hack_dir}\")
+    set(hack_dir \"\${CMAKE_INSTALL_PREFIX}/\${hack_dir}\")
+  endif()
+  get_filename_component(hack_dir \"\${hack_dir}\" ABSOLUTE)
+  if(hack_dir STREQUAL \"/usr/libexec/xscreensaver\")
+    file(INSTALL \"${CMAKE_SOURCE_DIR}/resources/quorix-screensaver.desktop\"
+      DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers\"
+      RENAME quorix.desktop)
+  else()
+    message(STATUS \"No entry for MATE's screen saver: it runs savers only from /usr/libexec/xscreensaver, and the link to the program goes to \${hack_dir}\")
+  endif()")
+
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
     -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
   COMMENT "Removing what cmake --install put, as install_manifest.txt lists it" VERBATIM)
+
+# quorix-idle's autostart entry and systemd user unit (off until the user copies or enables
+# them), and the saver for xsecurelock, which runs savers named saver_* from its helper folder.
+# They name the installed programs by full path, known only when installing (the prefix may be
+# given then): they are made from their templates at install time.
+set(QUORIX_XSECURELOCK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock" CACHE PATH
+  "Where saver_quorix is installed for xsecurelock (relative to the prefix, or absolute)")
+set(QUORIX_SYSTEMD_USER_DIR "lib/systemd/user" CACHE PATH
+  "Where quorix-idle.service is installed (relative to the prefix, or absolute)")
+install(CODE "
+  foreach(template quorix-idle.desktop quorix-idle.service saver_quorix)
+    file(READ \"${CMAKE_SOURCE_DIR}/resources/\${template}.in\" text)
+    string(REPLACE \"@QUORIX_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" text \"\${text}\")
+    file(WRITE \"${CMAKE_BINARY_DIR}/installed/\${template}\" \"\${text}\")
+  endforeach()")
+install(FILES ${CMAKE_BINARY_DIR}/installed/quorix-idle.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/quorix/autostart)
+install(FILES ${CMAKE_BINARY_DIR}/installed/quorix-idle.service DESTINATION ${QUORIX_SYSTEMD_USER_DIR})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/installed/saver_quorix DESTINATION ${QUORIX_XSECURELOCK_DIR})
+# quorix-idle is told of in quorix's own page.
+file(CREATE_LINK quorix.1.gz ${CMAKE_BINARY_DIR}/man/quorix-idle.1.gz SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/man/quorix-idle.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -13,7 +13,7 @@
 #   start_wm_in DIR NAME            openbox, xfwm4 (with xfce4-panel) or fluxbox on $DISPLAY,
 #                                   with its files in DIR; sets WM_PIDS; true once it manages
 #   copy_program FILE DIR           copies the program FILE into DIR as DIR/quorix, with the
-#                                   toolkit's module it loads from beside itself
+#                                   modules it loads from beside itself (the toolkit's, Wayland's)
 #   test_user                       prints the name of the private unprivileged test user,
 #                                   creating it first if needed (root only)
 
@@ -22,8 +22,9 @@ STREAK_COLOURS="#000000 #00FFFF #0000FF #FF00FF #808080 #008000 #00FF00 #FF0000 
 copy_program() {
   cp "$1" "$2/quorix" || return 1
   local module
-  module=$(dirname "$1")/quorix-dialog.so
-  [ ! -e "$module" ] || cp "$module" "$2/quorix-dialog.so"
+  for module in quorix-dialog.so quorix-wayland.so; do
+    [ ! -e "$(dirname "$1")/$module" ] || cp "$(dirname "$1")/$module" "$2/$module" || return 1
+  done
 }
 
 wait_until() {

@@ -38,6 +38,8 @@ TXPresenter::~TXPresenter() {
 
 std::unique_ptr<TXPresenter> TXPresenter::OwnWindows(XConnection& c) {
   std::unique_ptr<TXPresenter> p(new TXPresenter(c));
+  // Out with the connection's first questions, so that no answer needs a wait of its own.
+  AskWindowAtoms(c);
   p->covers_ = std::make_unique<TXCovers>(c, kOwnEvents);
   p->window_ = p->covers_->Main();
   const XRect area = p->covers_->MainArea();

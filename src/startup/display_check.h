@@ -10,6 +10,7 @@ enum class DisplayProblem {
   NoDisplay,         // nothing to show on: no X display we can open, no Wayland compositor
   NeedsX,            // only Wayland, for a mode that draws with X itself
   UnsupportedDepth,  // an X display that is not true colour of 15 bits or more
+  Refused,           // the X server refused the connection (a wrong cookie, no room for more)
 };
 
 enum class DisplayKind {
@@ -28,5 +29,8 @@ DisplayKind ChooseDisplay();
 // offscreen) are the toolkit's own affair.
 DisplayProblem CheckDisplay(bool needsX);
 
-// One line for the user, without a trailing newline.
+// One line for the user, without a trailing newline. Refused names $DISPLAY and the server's
+// reason that the last probe of X was given.
 std::string DescribeDisplayProblem(DisplayProblem problem);
+// The line for an X server's refusal with that reason.
+std::string DescribeXRefusal(const std::string& reason);

@@ -3,8 +3,9 @@
 // runs one copy per monitor, and its preview beside them) and end by the signal that ended
 // them, as its hacks do.
 //
-// The saver runs on our own loop, on the display's own client library (XCB, libwayland-client);
-// the toolkit's module is loaded only for the dialog and the error box. A platform of the
+// The saver runs on our own loop, on the display's own client library (XCB, libwayland-client,
+// the latter in a module loaded only for a Wayland session); the toolkit's module is loaded only
+// for the dialog and the error box. A platform of the
 // toolkit's own (QT_QPA_PLATFORM=offscreen) means nothing to the saver, which then looks for X.
 #include <fcntl.h>
 #include <signal.h>
@@ -24,7 +25,6 @@
 #include "platform/x11/connection.h"
 #include "saver/foreign_saver.h"
 #include "saver/frm_main.h"
-#include "saver/wayland_presenter.h"
 #include "saver/x_presenter.h"
 #include "settings/settings_location.h"
 #include "startup/dialog_module.h"
@@ -32,6 +32,9 @@
 #include "startup/mode.h"
 #include "startup/options.h"
 #include "startup/target.h"
+#include "startup/text_encoding.h"
+#include "startup/usage.h"
+#include "startup/wayland_module.h"
 
 // How the system's screen-saver hosts know us: kept in a section of its own, so tools can read
 // it without running the program (readelf -p .quorix_ident quorix).
@@ -60,6 +63,10 @@ __attribute__((constructor(101))) void StartEarly() {
 }
 
 int Fail(const std::string& line) {
+  // A termination signal cuts a wait of the start short (a compositor that does not answer): the
+  // run then ends as the signal says, with nothing to report.
+  if (TerminationSignal() != 0)
+    return 0;
   std::fprintf(stderr, "quorix: %s\n", line.c_str());
   return 1;
 }
@@ -80,6 +87,7 @@ bool DescriptorsFree(int wanted) {
 }
 
 int RunModule(int (*QuorixModule::*run)(int, char**), int argc, char** argv) {
+  UseUtf8Text();
   std::string error;
   const QuorixModule* module = LoadDialogModule(error);
   if (!module)
@@ -89,6 +97,7 @@ int RunModule(int (*QuorixModule::*run)(int, char**), int argc, char** argv) {
 
 // The error box, through the module; where it cannot be had, the same text on stderr.
 void ShowErrorBox(const std::string& caption, const std::string& text) {
+  UseUtf8Text();
   std::string error;
   const QuorixModule* module = LoadDialogModule(error);
   if (!module || !module->ShowError(caption.c_str(), text.c_str()))
@@ -116,29 +125,38 @@ int RunSaverWindow(SaverApplication& app, TPresenter& presenter, std::function<s
 
 int RunSaverOnX(SaverApplication& app) {
   XConnection::Failure failure{};
-  auto connection = XConnection::Open(failure);
+  std::string refusal;
+  auto connection = XConnection::Open(failure, true, &refusal);
   if (!connection)
-    return Fail(DescribeX(failure));
+    return Fail(refusal.empty() ? DescribeX(failure) : DescribeXRefusal(refusal));
   auto presenter = TXPresenter::OwnWindows(*connection);
   return RunSaverWindow(app, *presenter, {});
 }
 
+// The Wayland side is a module of its own: a saver on X maps none of its libraries.
 int RunSaverOnWayland(SaverApplication& app) {
   std::string error;
-  auto presenter = TWaylandPresenter::Open(error);
-  if (!presenter)
+  const QuorixWaylandModule* module = LoadWaylandModule(error);
+  if (!module)
     return Fail(error);
-  return RunSaverWindow(app, *presenter, [&] { return presenter->Events(); });
+  char why[256] = "";
+  std::unique_ptr<TPresenter> presenter(module->Open(why, sizeof why));
+  if (!presenter)
+    return Fail(why);
+  return RunSaverWindow(app, *presenter, [&] { return module->Events(presenter.get()); });
 }
 
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
 int RunInForeignWindow(SaverApplication& app, StartMode mode, const std::string& commandLine) {
   XConnection::Failure failure{};
-  auto connection = XConnection::Open(failure, false);
-  if (!connection)
-    return Fail(DescribeDisplayProblem(CheckDisplay(true)));
+  std::string refusal;
+  auto connection = XConnection::Open(failure, false, &refusal);
+  if (!connection) {
+    return Fail(refusal.empty() ? DescribeDisplayProblem(CheckDisplay(true))
+                                : DescribeXRefusal(refusal));
+  }
   std::string error;
-  const auto options = ParseSaverOptions(mode, commandLine, error);
+  const auto options = ParseSaverOptions(commandLine, error);
   if (!options)
     return Fail(error);
   const auto window = ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error);
@@ -157,6 +175,13 @@ int RunInForeignWindow(SaverApplication& app, StartMode mode, const std::string&
   return 0;
 }
 
+int PrintAndEnd(const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) != 0 || !written)
+    return Fail(std::string("cannot write the text: ") + std::strerror(errno));
+  return 0;
+}
+
 bool DrawsIntoForeignWindow(StartMode mode) {
   return mode == StartMode::Root || mode == StartMode::WindowId;
 }
@@ -168,6 +193,9 @@ int main(int argc, char** argv) {
     return Fail(std::string("cannot start: ") + std::strerror(error));
   const std::string commandLine = JoinArguments(argc, argv);
   const StartMode mode = ChooseMode(commandLine);
+  // What a user types first: answered on stdout whatever else runs, with no display.
+  if (mode == StartMode::Help || mode == StartMode::Version)
+    return PrintAndEnd(mode == StartMode::Help ? UsageText(CurrentSettingsFiles()) : VersionText());
   const bool foreign = DrawsIntoForeignWindow(mode);
   SetTerminationEnd(foreign ? TerminationEnd::BySignal : TerminationEnd::ExitZero);
 
@@ -178,11 +206,20 @@ int main(int argc, char** argv) {
   if (!DescriptorsFree(mode == StartMode::Dialog ? 32 : 4))
     return Fail(std::string("cannot start: ") + std::strerror(EMFILE));
 
-  const DisplayKind display = ChooseDisplay();
-  if (mode == StartMode::Dialog) {
-    // The toolkit aborts without a display: say so instead.
+  // Not for xscreensaver's ways, which draw on X whatever else the session offers.
+  const DisplayKind display = foreign ? DisplayKind::X11 : ChooseDisplay();
+  // The toolkit aborts without a display, and waits for good on a compositor that never
+  // answers: say so instead, or keep it on the X display that was chosen.
+  // (The saver on X finds out by opening its own connection.)
+  if (mode == StartMode::Dialog || (!foreign && display == DisplayKind::Wayland)) {
     if (const DisplayProblem problem = CheckDisplay(false); problem != DisplayProblem::Usable)
       return Fail(DescribeDisplayProblem(problem));
+  }
+  // The toolkit (the dialog, the error box) on the display chosen, not on a compositor that
+  // the toolkit would try first and that did not answer.
+  if (display == DisplayKind::X11)
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (mode == StartMode::Dialog) {
     if (TerminationSignal() != 0)
       return 0;
     return RunModule(&QuorixModule::RunDialog, argc, argv);

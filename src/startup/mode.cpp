@@ -41,6 +41,15 @@ std::string SecondArgument(const std::string& commandLine) {
   return NextArgument(commandLine, from);
 }
 
+std::vector<std::string> SplitArguments(const std::string& commandLine) {
+  std::vector<std::string> arguments;
+  size_t from = 0;
+  for (std::string argument = NextArgument(commandLine, from); !argument.empty();
+       argument = NextArgument(commandLine, from))
+    arguments.push_back(std::move(argument));
+  return arguments;
+}
+
 bool IsSaverSwitch(const std::string& argument) {
   static constexpr std::array<std::string_view, 4> kSwitches = {"-S", "/S", "-s", "/s"};
   for (std::string_view s : kSwitches) {
@@ -58,5 +67,9 @@ StartMode ChooseMode(const std::string& commandLine) {
     return StartMode::Root;
   if (first == "-window-id" || first == "--window-id")
     return StartMode::WindowId;
+  if (first == "--help")
+    return StartMode::Help;
+  if (first == "--version")
+    return StartMode::Version;
   return StartMode::Dialog;
 }

@@ -4,23 +4,9 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+#include "startup/target.h"
 
-// Arguments by the command line's own rule: runs of characters above the blank.
-std::vector<std::string> Arguments(const std::string& commandLine) {
-  std::vector<std::string> arguments;
-  size_t at = 0;
-  while (at < commandLine.size()) {
-    while (at < commandLine.size() && static_cast<unsigned char>(commandLine[at]) <= 0x20)
-      ++at;
-    const size_t begin = at;
-    while (at < commandLine.size() && static_cast<unsigned char>(commandLine[at]) > 0x20)
-      ++at;
-    if (at > begin)
-      arguments.push_back(commandLine.substr(begin, at - begin));
-  }
-  return arguments;
-}
+namespace {
 
 // Decimal digits only, at most three of them: every range here ends below 1000.
 std::optional<int> SmallNumber(const std::string& text) {
@@ -49,13 +35,17 @@ constexpr std::array<NumberOption, 4> kNumbers = {{
 
 }  // namespace
 
-std::optional<SaverOptions> ParseSaverOptions(StartMode mode, const std::string& commandLine,
-                                              std::string& error) {
-  const std::vector<std::string> arguments = Arguments(commandLine);
+std::optional<SaverOptions> ParseSaverOptions(const std::string& commandLine, std::string& error) {
+  const std::vector<std::string> arguments = SplitArguments(commandLine);
   SaverOptions options;
-  // After the switch itself, and after -window-id's ID (which ForeignTarget checks).
-  for (size_t i = mode == StartMode::WindowId ? 2 : 1; i < arguments.size(); ++i) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    // The switches that name the window, and -window-id's ID (which ForeignTarget checks).
+    if (const TargetSwitch target = TargetSwitchOf(argument); target != TargetSwitch::None) {
+      if (target == TargetSwitch::WindowId)
+        ++i;
+      continue;
+    }
     std::string_view name = argument;
     if (name.starts_with("--"))
       name.remove_prefix(2);

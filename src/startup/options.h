@@ -1,4 +1,4 @@
-// The options that xscreensaver's settings program puts after -root, or after -window-id ID,
+// The options that xscreensaver's settings program puts beside -root and -window-id ID,
 // from the controls in quorix.xml. They override quorix.ini for that run only:
 //   --number N    lines, 1 to 30 (the file keeps N - 1)
 //   --length N    points in each trail, 2 to 50
@@ -13,7 +13,6 @@
 #include <string>
 
 #include "settings/settings.h"
-#include "startup/mode.h"
 
 struct SaverOptions {
   std::optional<int16_t> Number;  // as the file keeps it: lines - 1
@@ -23,10 +22,9 @@ struct SaverOptions {
   std::optional<bool> AllDraw;
 };
 
-// The options after the Root or WindowId start's own arguments; nothing, with a one-line reason
-// in `error`, for an unknown option, a missing value, or a value that is not a whole number in
-// its range.
-std::optional<SaverOptions> ParseSaverOptions(StartMode mode, const std::string& commandLine,
-                                              std::string& error);
+// The options of a Root or WindowId start, around the switches that name its window (target.h);
+// nothing, with a one-line reason in `error`, for an unknown option, a missing value, or a value
+// that is not a whole number in its range.
+std::optional<SaverOptions> ParseSaverOptions(const std::string& commandLine, std::string& error);
 // The loaded settings with the given options in their place.
 Settings WithOptions(Settings settings, const SaverOptions& options);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 std::optional<uint32_t> ParseWindowId(const std::string& text) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -19,9 +20,38 @@ std::optional<uint32_t> ParseWindowId(const std::string& text) {
   return static_cast<uint32_t>(value);
 }
 
+TargetSwitch TargetSwitchOf(std::string_view argument) {
+  if (argument.starts_with("--"))
+    argument.remove_prefix(2);
+  else if (argument.starts_with("-"))
+    argument.remove_prefix(1);
+  else
+    return TargetSwitch::None;
+  if (argument == "root")
+    return TargetSwitch::Root;
+  if (argument == "window-id")
+    return TargetSwitch::WindowId;
+  return TargetSwitch::None;
+}
+
 std::optional<uint32_t> ForeignTarget(StartMode mode, const std::string& commandLine,
                                       const char* xscreensaverWindow, std::string& error) {
-  if (mode == StartMode::Root) {
+  const std::vector<std::string> arguments = SplitArguments(commandLine);
+  // The last switch given, and the argument after -window-id (null when it has none).
+  TargetSwitch last = mode == StartMode::WindowId ? TargetSwitch::WindowId : TargetSwitch::Root;
+  const std::string* switchName = nullptr;
+  const std::string* idText = nullptr;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const TargetSwitch target = TargetSwitchOf(arguments[i]);
+    if (target == TargetSwitch::None)
+      continue;
+    last = target;
+    switchName = &arguments[i];
+    idText = nullptr;
+    if (target == TargetSwitch::WindowId && i + 1 < arguments.size())
+      idText = &arguments[++i];
+  }
+  if (last == TargetSwitch::Root) {
     if (!xscreensaverWindow || !*xscreensaverWindow)
       return 0u;
     const auto id = ParseWindowId(xscreensaverWindow);
@@ -31,10 +61,13 @@ std::optional<uint32_t> ForeignTarget(StartMode mode, const std::string& command
     }
     return id;
   }
-  const std::string text = SecondArgument(commandLine);
-  const auto id = ParseWindowId(text);
+  if (!idText) {
+    error = (switchName ? *switchName : std::string("-window-id")) + " needs a window id";
+    return std::nullopt;
+  }
+  const auto id = ParseWindowId(*idText);
   if (!id || *id == 0) {
-    error = "bad window id \"" + text + "\"";
+    error = "bad window id \"" + *idText + "\"";
     return std::nullopt;
   }
   return id;

@@ -19,6 +19,10 @@ for f in bin/quorix share/applications/quorix.desktop share/applications/screens
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/quorix" ] || fail "bin/quorix is not executable"
+# Both modules in the one folder where the program looks for them.
+dialog_module=$(find "$prefix" -name quorix-dialog.so)
+[ -n "$dialog_module" ] && [ -f "$(dirname "$dialog_module")/quorix-wayland.so" ] ||
+  fail "the Wayland module is not beside the dialog's: $(find "$prefix" -name 'quorix-*.so')"
 entry=$prefix/share/applications/quorix.desktop
 saver_entry=$prefix/share/applications/screensavers/quorix.desktop
 desktop-file-validate "$entry" "$saver_entry" >"$WORK/validate.log" 2>&1 ||

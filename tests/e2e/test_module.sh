@@ -2,6 +2,8 @@
 # The toolkit is the dialog's: the saver modes never load it; the dialog loads it from beside the
 # program's own file or from its prefix, and a missing, broken or foreign module is one line naming
 # the file and exit 1. The display going away ends the saver at once, quietly, with its status.
+# The Wayland side is a module too: a saver on X maps no Wayland library, one on Wayland maps it
+# (and no toolkit), and without its module says so in one line.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
@@ -27,10 +29,12 @@ for args in /s "-window-id $host" -root; do
   maps=$(cat "/proc/$QPID/maps")
   grep -q libQt6 <<<"$maps" && fail "'$args' loaded the toolkit: $(grep -o 'libQt6[^ ]*' <<<"$maps" | sort -u)"
   grep -q quorix-dialog <<<"$maps" && fail "'$args' loaded the dialog's module"
+  grep -qE 'libwayland-client|quorix-wayland' <<<"$maps" &&
+    fail "'$args' on X mapped the Wayland side: $(grep -oE '(libwayland|quorix-wayland)[^ ]*' <<<"$maps" | sort -u)"
   kill -TERM "$QPID"
   wait_exit "$QPID" 10
 done
-pass "/s, -root and -window-id load no toolkit"
+pass "/s, -root and -window-id load no toolkit, and on X nothing of Wayland's"
 
 # one_line_exit_1 TEXT WHAT [PROGRAM]: the dialog (of PROGRAM, $QUORIX unless given) prints one
 # line containing TEXT and exits with 1, within a bound: a module's file must not hold it up.
@@ -188,3 +192,24 @@ for args in /s "-window-id $host"; do
   [ ! -s "$WORK/quorix.out" ] || fail "'$args' printed: $(cat "$WORK/quorix.out")"
 done
 pass "the display going away ends the saver at once, quietly, with 0"
+
+# On Wayland the saver loads the Wayland module, and with it the client library, beside the
+# program; still no toolkit. Without the module: one line naming it, exit 1.
+source "$(dirname "$0")/wayland.sh"
+start_sway
+start_quorix /s
+wait_until 20 wl_saver_shown || fail "the saver does not cover the Wayland output"
+maps=$(cat "/proc/$QPID/maps")
+grep -q "$WL_DIR/bin/quorix-wayland.so" <<<"$maps" || fail "on Wayland the module beside the program is not mapped"
+grep -q libwayland-client <<<"$maps" || fail "on Wayland libwayland-client is not mapped"
+grep -q libQt6 <<<"$maps" && fail "on Wayland the saver loaded the toolkit"
+wl_key_ends a "$QPID" || fail "a key did not end the Wayland saver"
+wait_exit "$QPID" 5
+[ "$CODE" = 0 ] || fail "a key ended the Wayland saver with $CODE"
+mv "$WL_DIR/bin/quorix-wayland.so" "$WL_DIR/module.so"
+start_quorix /s
+wait_exit "$QPID" 10
+[ "$CODE" = 1 ] || fail "without its module the Wayland saver ended with $CODE"
+[ "$(wc -l <"$WORK/quorix.out")" = 1 ] && grep -qF "quorix-wayland.so" "$WORK/quorix.out" ||
+  fail "without its module: not one line naming it: $(cat "$WORK/quorix.out")"
+pass "on Wayland the saver maps its module and libwayland-client, no toolkit; without the module one line, exit 1"

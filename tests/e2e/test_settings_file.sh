@@ -50,7 +50,7 @@ PIDS+=("$QPID")
 press_enter_in_dialog "file-size limit"
 ok_on_error_box "file-size limit"
 close_dialog "file-size limit"
-[ "$(ls -A "$WORK/bin" | grep -vx quorix-dialog.so)" = quorix ] ||
+[ "$(ls -A "$WORK/bin" | grep -vxE 'quorix-(dialog|wayland)\.so')" = quorix ] ||
   fail "a save under a size limit left: $(ls -A "$WORK/bin")"
 pass "under ulimit -f 0 a save shows the error box, leaves nothing and the dialog lives on"
 
@@ -67,7 +67,7 @@ ok_on_error_box "save refused part-way"
 close_dialog "save refused part-way"
 cmp -s "$WORK/before.ini" "$WORK/bin/quorix.ini" ||
   fail "a save refused part-way changed the file: $(diff "$WORK/before.ini" "$WORK/bin/quorix.ini")"
-[ "$(ls -A "$WORK/bin" | grep -vx quorix-dialog.so | sort | tr '\n' ' ')" = "quorix quorix.ini " ] ||
+[ "$(ls -A "$WORK/bin" | grep -vxE 'quorix-(dialog|wayland)\.so' | sort | tr '\n' ' ')" = "quorix quorix.ini " ] ||
   fail "a save refused part-way left: $(ls -A "$WORK/bin")"
 rm -f "$WORK/bin/quorix.ini" "$WORK/before.ini"
 pass "a save that a size limit stops part-way shows the error box and writes no key"
@@ -81,7 +81,7 @@ press_enter_in_dialog "1 TB file"
 ok_on_error_box "1 TB file"
 close_dialog "1 TB file"
 [ "$(stat -c %s "$WORK/bin/quorix.ini")" = 1099511627776 ] || fail "the 1 TB file changed size"
-[ "$(ls -A "$WORK/bin" | grep -vx quorix-dialog.so | sort | tr '\n' ' ')" = "quorix quorix.ini " ] ||
+[ "$(ls -A "$WORK/bin" | grep -vxE 'quorix-(dialog|wayland)\.so' | sort | tr '\n' ' ')" = "quorix quorix.ini " ] ||
   fail "a refused save left: $(ls -A "$WORK/bin")"
 rm -f "$WORK/bin/quorix.ini"
 pass "a 1 TB settings file: the saver runs, a save shows the error box and changes nothing"
@@ -113,6 +113,6 @@ press_enter_in_dialog "deep folder"
 ok_on_error_box "deep folder"
 close_dialog "deep folder"
 left=$(deep_cd && ls -A)
-[ "$(grep -vx quorix-dialog.so <<<"$left")" = quorix ] || fail "the deep folder holds: $left"
+[ "$(grep -vxE 'quorix-(dialog|wayland)\.so' <<<"$left")" = quorix ] || fail "the deep folder holds: $left"
 [ -z "$(find "$WORK" -name '*.ini' -print -quit)" ] || fail "a settings file was written: $(find "$WORK" -name '*.ini')"
 pass "a program path too long to read: the saver runs, a save shows the error box, no file anywhere"

@@ -4,6 +4,40 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
+# --help and --version: on stdout, exit 0, with no display and beside nothing else.
+version=$(sed -nE 's/^project\(quorix VERSION ([0-9.]+) .*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+(unset DISPLAY && "$QUORIX" --version >"$WORK/out" 2>"$WORK/err")
+code=$?
+[ "$code" = 0 ] && [ "$(cat "$WORK/out")" = "quorix $version" ] && [ ! -s "$WORK/err" ] ||
+  fail "--version: $code, '$(cat "$WORK/out")', '$(cat "$WORK/err")'"
+(unset DISPLAY && "$QUORIX" --help >"$WORK/out" 2>"$WORK/err")
+code=$?
+[ "$code" = 0 ] && [ ! -s "$WORK/err" ] || fail "--help: $code, $(cat "$WORK/err")"
+for text in "quorix /s" "-root" "-window-id ID" "--number N" "--all-draw" \
+  "Settings: $WORK/bin/quorix.ini"; do
+  grep -qF -- "$text" "$WORK/out" || fail "--help does not tell of '$text': $(cat "$WORK/out")"
+done
+[ -e "$WORK/bin/quorix.ini" ] && fail "--help touched the settings"
+(unset DISPLAY && "$QUORIX" --help >/dev/full 2>"$WORK/err")
+[ "$?" = 1 ] && [ "$(wc -l <"$WORK/err")" = 1 ] || fail "--help into a full device: $(cat "$WORK/err")"
+pass "--help and --version print the usage and the version, exit 0, no display needed"
+
+# Started with no locale at all, as a daemon may start it: the title is right in both of the
+# window's names.
+env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin "$QUORIX" >"$WORK/quorix.out" 2>&1 &
+QPID=$!
+PIDS+=("$QPID")
+wait_until 20 has_window "スクリーンセーバーの設定" || fail "no dialog without a locale: $(cat "$WORK/quorix.out")"
+for property in WM_NAME _NET_WM_NAME; do
+  name=$(xprop -id "$(window_named "スクリーンセーバーの設定")" "$property")
+  [[ $name == *'= "スクリーンセーバーの設定"' ]] || fail "without a locale, $property is $name"
+done
+close_window "$(window_named "スクリーンセーバーの設定")"
+wait_exit "$QPID" 10
+[ "$CODE" = 0 ] || fail "the dialog without a locale ended with $CODE"
+pass "without a locale the title is UTF-8 in WM_NAME and _NET_WM_NAME"
+
 # The dialog, then a second copy while it runs.
 start_quorix
 dialog=$QPID
@@ -95,12 +129,7 @@ pass "beside a running copy, without a display: a second saver or dialog ends at
 
 # A Wayland-only session (a compositor's socket, no X display): xscreensaver's switches say that
 # they need X.
-python3 -c '
-import socket, sys, time
-s = socket.socket(socket.AF_UNIX)
-s.bind(sys.argv[1])
-s.listen(8)
-time.sleep(600)' "$XDG_RUNTIME_DIR/wayland-q" &
+python3 "$(dirname "$0")/wayland_standin.py" "$XDG_RUNTIME_DIR/wayland-q" answer &
 PIDS+=($!)
 wait_until 10 test -S "$XDG_RUNTIME_DIR/wayland-q" || fail "no stand-in compositor socket"
 for args in -root --root "-window-id 0x400001" "--window-id 12"; do

@@ -13,7 +13,7 @@ trap 'stop_daemon; rm -rf "$USERDIR"; cleanup' EXIT
 mkdir -p "$USERDIR/home" "$USERDIR/bin" "$USERDIR/tmp"
 mkdir -m 700 "$USERDIR/run"
 copy_program "$BUILT" "$USERDIR/bin"
-chmod 755 "$USERDIR" "$USERDIR/bin" "$USERDIR/bin/quorix" "$USERDIR/bin/quorix-dialog.so"
+chmod 755 "$USERDIR" "$USERDIR/bin" "$USERDIR"/bin/quorix*
 chown -R "$user:" "$USERDIR/home" "$USERDIR/run" "$USERDIR/tmp"
 
 cat >"$USERDIR/home/.xscreensaver" <<EOF

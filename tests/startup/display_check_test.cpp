@@ -7,11 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A listening socket where a Wayland compositor's would be.
+// A compositor's socket that answers a round trip (wl_display.sync) on each connection, and
+// nothing else.
 class FakeCompositor {
  public:
   explicit FakeCompositor(const std::string& path) {
@@ -29,11 +32,28 @@ class FakeCompositor {
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
     bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     listen(fd_, 4);
+    thread_ = std::thread([this] { Serve(); });
   }
-  ~FakeCompositor() { close(fd_); }
+  ~FakeCompositor() {
+    shutdown(fd_, SHUT_RDWR);  // ends the accept
+    thread_.join();
+    close(fd_);
+  }
 
  private:
+  void Serve() {
+    for (int client; (client = accept(fd_, nullptr, nullptr)) >= 0; close(client)) {
+      uint32_t request[3];
+      if (recv(client, request, sizeof request, MSG_WAITALL) != sizeof request || request[0] != 1 ||
+          request[1] != 12u << 16)
+        continue;
+      const uint32_t done[3] = {request[2], 12u << 16, 1};
+      send(client, done, sizeof done, MSG_NOSIGNAL);
+    }
+  }
+
   int fd_ = -1;
+  std::thread thread_;
 };
 
 // A private runtime folder, and the display variables put back after.

@@ -21,7 +21,15 @@ TEST(ModeChoice, FirstArgumentDecidesTheWindow) {
       {"s", "s", StartMode::Dialog},
       {"/s:1", "/s:1", StartMode::Dialog},
       {"/sx", "/sx", StartMode::Dialog},
-      {"--help", "--help", StartMode::Dialog},
+      {"--help", "--help", StartMode::Help},
+      {"--version", "--version", StartMode::Version},
+      {"  --help --version", "--help", StartMode::Help},
+      {"-help", "-help", StartMode::Dialog},
+      {"-h", "-h", StartMode::Dialog},
+      {"--Help", "--Help", StartMode::Dialog},
+      {"--help=1", "--help=1", StartMode::Dialog},
+      {"-version", "-version", StartMode::Dialog},
+      {"/s --help", "/s", StartMode::Saver},
       {"\"/s\"", "\"/s\"", StartMode::Dialog},  // no quoting
       {"   ", "", StartMode::Dialog},
       {"-root", "-root", StartMode::Root},
@@ -49,6 +57,16 @@ TEST(ModeChoice, CommandLineIsArgvJoinedByBlanks) {
   char* argv2[] = {prog, one, nullptr};
   EXPECT_EQ(ChooseMode(JoinArguments(2, argv2)), StartMode::Saver);
   EXPECT_EQ(JoinArguments(1, argv), "");
+}
+
+TEST(ModeChoice, EveryArgumentFollowsTheSameRule) {
+  EXPECT_EQ(SplitArguments(""), std::vector<std::string>{});
+  EXPECT_EQ(SplitArguments(" \t "), std::vector<std::string>{});
+  EXPECT_EQ(SplitArguments("  --root\t--window-id  0x5 "),
+            (std::vector<std::string>{"--root", "--window-id", "0x5"}));
+  EXPECT_EQ(SplitArguments("a\x01"
+                           "b"),
+            (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(ModeChoice, SecondArgumentFollowsTheSameRule) {

@@ -25,29 +25,30 @@ Settings FromFile() {
 
 TEST(SaverOptions, OverrideOnlyWhatTheyName) {
   struct Case {
-    StartMode mode;
     std::string line;
     Expected expected;
   } cases[] = {
-      {StartMode::Root, "-root", {4, 40, 80, 2, true}},
-      {StartMode::Root, "--root --number 20", {19, 40, 80, 2, true}},
-      {StartMode::Root,
-       "-root -number 1 -length 2 -delay 1 -thick 1 -no-all-draw",
-       {0, 2, 1, 1, false}},
-      {StartMode::Root,
-       "--root --number 30 --length 50 --delay 101 --thick 3",
-       {29, 50, 101, 3, true}},
-      {StartMode::WindowId, "-window-id 0x400001 --length 7", {4, 7, 80, 2, true}},
+      {"-root", {4, 40, 80, 2, true}},
+      {"--root --number 20", {19, 40, 80, 2, true}},
+      {"-root -number 1 -length 2 -delay 1 -thick 1 -no-all-draw", {0, 2, 1, 1, false}},
+      {"--root --number 30 --length 50 --delay 101 --thick 3", {29, 50, 101, 3, true}},
+      {"-window-id 0x400001 --length 7", {4, 7, 80, 2, true}},
       // -window-id's id is not an option, even when it looks like a number option's value.
-      {StartMode::WindowId, "--window-id 12 --thick 1", {4, 40, 80, 1, true}},
-      {StartMode::Root, "--root --number 3 --number 9", {8, 40, 80, 2, true}},
-      {StartMode::Root, "--root --no-all-draw --all-draw", {4, 40, 80, 2, true}},
-      {StartMode::Root, "--root --delay 007", {4, 40, 7, 2, true}},
+      {"--window-id 12 --thick 1", {4, 40, 80, 1, true}},
+      {"--root --number 3 --number 9", {8, 40, 80, 2, true}},
+      {"--root --no-all-draw --all-draw", {4, 40, 80, 2, true}},
+      {"--root --delay 007", {4, 40, 7, 2, true}},
+      // xscreensaver's settings program adds the preview's window to the hack's command.
+      {"--root --window-id 0x2600007", {4, 40, 80, 2, true}},
+      {"--root --number 20 --delay 5 --window-id 0x2600007", {19, 40, 5, 2, true}},
+      {"-root -window-id 30 -length 3 -root", {4, 3, 80, 2, true}},
+      {"--window-id 7 --root --thick 3 --window-id 8", {4, 40, 80, 3, true}},
+      {"--root --window-id", {4, 40, 80, 2, true}},  // the missing id is ForeignTarget's to say
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::string error;
-    const auto options = ParseSaverOptions(c.mode, c.line, error);
+    const auto options = ParseSaverOptions(c.line, error);
     ASSERT_TRUE(options) << error;
     const Settings s = WithOptions(FromFile(), *options);
     EXPECT_EQ(s.Number, c.expected.Number);
@@ -79,11 +80,15 @@ TEST(SaverOptions, RefusalsAreOneLineNamingTheOption) {
       {"--root ---number 5", "unknown option \"---number\""},
       {"--root --", "unknown option \"--\""},
       {"--root --all-draw=1", "unknown option \"--all-draw=1\""},
+      {"--root ---window-id 5", "unknown option \"---window-id\""},
+      {"--root --window-id=5", "unknown option \"--window-id=5\""},
+      {"--root -Root", "unknown option \"-Root\""},
+      {"--root --window", "unknown option \"--window\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::string error;
-    EXPECT_FALSE(ParseSaverOptions(StartMode::Root, c.line, error));
+    EXPECT_FALSE(ParseSaverOptions(c.line, error));
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }

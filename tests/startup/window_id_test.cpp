@@ -67,19 +67,40 @@ TEST(WindowId, RootTargetIsTheHostsWindowOrTheRoot) {
   }
 }
 
-TEST(WindowId, WindowIdTargetIsTheSecondArgument) {
+// One dash or two, both switches beside each other and among the options, as xscreensaver's
+// hacks take them: the last one given names the window.
+TEST(WindowId, LastTargetGivenWins) {
   struct Case {
+    StartMode mode;
     const char* commandLine;
     std::optional<uint32_t> window;
   } cases[] = {
-      {"-window-id 0x400001", 0x400001},     {"--window-id 77", 77},
-      {"-window-id", std::nullopt},          {"-window-id 0", std::nullopt},
-      {"-window-id nonsense", std::nullopt},
+      {StartMode::WindowId, "-window-id 0x400001", 0x400001},
+      {StartMode::WindowId, "--window-id 77", 77},
+      {StartMode::Root, "--root --window-id 0x2600007", 0x2600007},
+      {StartMode::Root, "-root --number 20 --delay 5 -window-id 0x2600007", 0x2600007},
+      {StartMode::Root, "--root --window-id 5 --window-id 6", 6},
+      {StartMode::WindowId, "--window-id 5 --root", 0x99},  // $XSCREENSAVER_WINDOW's
+      {StartMode::WindowId, "--window-id 5 -root --thick 2 --window-id 9", 9},
+      {StartMode::Root, "--root --length 5", 0x99},
+      {StartMode::WindowId, "-window-id", std::nullopt},
+      {StartMode::Root, "--root --window-id", std::nullopt},
+      {StartMode::WindowId, "-window-id 0", std::nullopt},
+      {StartMode::WindowId, "-window-id nonsense", std::nullopt},
+      {StartMode::Root, "--root --window-id --number", std::nullopt},
+      // A broken id given before the last switch is not looked at.
+      {StartMode::WindowId, "--window-id junk --window-id 4", 4},
+      {StartMode::WindowId, "--window-id junk --root", 0x99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     std::string error;
-    EXPECT_EQ(ForeignTarget(StartMode::WindowId, c.commandLine, "0x99", error), c.window);
+    EXPECT_EQ(ForeignTarget(c.mode, c.commandLine, "0x99", error), c.window);
     EXPECT_EQ(error.empty(), c.window.has_value()) << error;
   }
+  std::string error;
+  ForeignTarget(StartMode::Root, "--root --window-id", nullptr, error);
+  EXPECT_EQ(error, "--window-id needs a window id");
+  ForeignTarget(StartMode::WindowId, "-window-id 0x", nullptr, error);
+  EXPECT_EQ(error, "bad window id \"0x\"");
 }

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "platform/core/compositor_socket.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -39,6 +41,9 @@ T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uin
   return static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
 }
 
+// How long a connect waits for a compositor that does not take it.
+constexpr int kConnectMs = 3000;
+
 // libwayland's own complaints (a protocol error, a lost connection) would be lines of their own
 // on stderr; the run ends quietly instead, as on X.
 void Quiet(const char*, va_list) {}
@@ -48,7 +53,14 @@ void Quiet(const char*, va_list) {}
 std::unique_ptr<WlConnection> WlConnection::Open(const char** why) {
   wl_log_set_handler_client(Quiet);
   std::unique_ptr<WlConnection> c(new WlConnection);
-  c->display_ = wl_display_connect(nullptr);
+  // A socket handed over by the host is the library's to take; a named one is connected with a
+  // bound on the wait, as at start-up.
+  const char* handed = std::getenv("WAYLAND_SOCKET");
+  if (handed && *handed) {
+    c->display_ = wl_display_connect(nullptr);
+  } else if (const int fd = ConnectCompositor(kConnectMs); fd >= 0) {
+    c->display_ = wl_display_connect_to_fd(fd);  // closes fd where it fails
+  }
   if (!c->display_) {
     *why = "no Wayland compositor answers";
     return nullptr;

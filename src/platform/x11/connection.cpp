@@ -1,5 +1,7 @@
 #include "platform/x11/connection.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xcb/randr.h>
 
 #include <algorithm>
@@ -21,15 +23,51 @@ const xcb_visualtype_t* RootVisual(const xcb_screen_t* screen) {
 
 }  // namespace
 
-std::unique_ptr<XConnection> XConnection::Open(Failure& failure, bool needTrueColour) {
+xcb_connection_t* ConnectToX(const char* name, int* screen, std::string& refusal) {
+  refusal.clear();
+  // stderr goes into a pipe for the connect's length; the reason is a few hundred bytes at most
+  // (its length is one byte of the server's answer), well within what a pipe holds.
+  int words[2];
+  const int saved = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (saved < 0 || pipe2(words, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (saved >= 0)
+      close(saved);
+    return xcb_connect(name, screen);
+  }
+  dup2(words[1], 2);
+  close(words[1]);
+  xcb_connection_t* xcb = xcb_connect(name, screen);
+  dup2(saved, 2);
+  close(saved);
+  char text[1024];
+  const ssize_t got = read(words[0], text, sizeof text);
+  close(words[0]);
+  // One line: control characters and runs of blanks become one blank.
+  for (ssize_t i = 0; xcb_connection_has_error(xcb) && i < got; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c > 0x20 && c != 0x7f)
+      refusal += static_cast<char>(c);
+    else if (!refusal.empty() && refusal.back() != ' ')
+      refusal += ' ';
+  }
+  if (!refusal.empty() && refusal.back() == ' ')
+    refusal.pop_back();
+  return xcb;
+}
+
+std::unique_ptr<XConnection> XConnection::Open(Failure& failure, bool needTrueColour,
+                                               std::string* refusal) {
   failure = Failure::NoDisplay;
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name)
     return nullptr;
   int screenNumber = 0;
-  xcb_connection_t* xcb = xcb_connect(name, &screenNumber);
+  std::string reason;
+  xcb_connection_t* xcb = ConnectToX(name, &screenNumber, reason);
   if (xcb_connection_has_error(xcb)) {
     xcb_disconnect(xcb);
+    if (refusal)
+      *refusal = reason;
     return nullptr;
   }
   std::unique_ptr<XConnection> c(new XConnection(xcb));
@@ -46,26 +84,41 @@ std::unique_ptr<XConnection> XConnection::Open(Failure& failure, bool needTrueCo
     failure = Failure::UnsupportedDepth;
     return nullptr;
   }
-  c->QueryRandr();
+  // Sent now, read when first needed: the answer comes back while the rest of start-up is asked.
+  xcb_prefetch_extension_data(xcb, &xcb_randr_id);
   failure = Failure::None;
   return c;
 }
 
 XConnection::~XConnection() {
   std::free(queued_);
-  xcb_disconnect(xcb_);
+  xcb_disconnect(xcb_);  // answers still owed go with it
 }
 
-void XConnection::QueryRandr() {
-  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(xcb_, &xcb_randr_id);
-  if (!extension || !extension->present)
-    return;
-  // Monitors came with 1.5.
-  auto* version = xcb_randr_query_version_reply(xcb_, xcb_randr_query_version(xcb_, 1, 5), nullptr);
-  const bool monitors = version && (version->major_version > 1 || version->minor_version >= 5);
-  std::free(version);
-  if (monitors)
-    randrEvents_ = extension->first_event;
+bool XConnection::RandrPresent() {
+  if (randr_ == RandrState::Asked) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(xcb_, &xcb_randr_id);
+    randrPresent_ = extension && extension->present;
+    randr_ = RandrState::Known;
+    if (randrPresent_) {
+      versionAsked_ = xcb_randr_query_version(xcb_, 1, 5).sequence;
+      randr_ = RandrState::VersionAsked;
+    }
+  }
+  return randrPresent_;
+}
+
+uint8_t XConnection::RandrEvents() {
+  if (RandrPresent() && randr_ == RandrState::VersionAsked) {
+    randr_ = RandrState::Known;
+    auto* version = xcb_randr_query_version_reply(xcb_, {versionAsked_}, nullptr);
+    // Monitors came with 1.5.
+    const bool monitors = version && (version->major_version > 1 || version->minor_version >= 5);
+    std::free(version);
+    if (monitors)
+      randrEvents_ = xcb_get_extension_data(xcb_, &xcb_randr_id)->first_event;
+  }
+  return randrEvents_;
 }
 
 int XConnection::ScreenOfRoot(xcb_window_t root) const {
@@ -76,28 +129,37 @@ int XConnection::ScreenOfRoot(xcb_window_t root) const {
   return -1;
 }
 
-void XConnection::InternAtoms(const std::vector<std::string>& names) {
-  std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
+void XConnection::AskAtoms(const std::vector<std::string>& names) {
+  const auto named = [](const std::string& name) {
+    return [&name](const auto& entry) { return entry.first == name; };
+  };
   for (const std::string& name : names) {
-    const bool known = std::any_of(atoms_.begin(), atoms_.end(),
-                                   [&name](const auto& atom) { return atom.first == name; });
-    if (!known)
-      asked.emplace_back(name, xcb_intern_atom(xcb_, 0, uint16_t(name.size()), name.c_str()));
+    if (std::none_of(atoms_.begin(), atoms_.end(), named(name)) &&
+        std::none_of(atomsAsked_.begin(), atomsAsked_.end(), named(name)))
+      atomsAsked_.emplace_back(name, xcb_intern_atom(xcb_, 0, uint16_t(name.size()), name.c_str()));
   }
-  for (auto& [name, cookie] : asked) {
+}
+
+void XConnection::InternAtoms(const std::vector<std::string>& names) {
+  AskAtoms(names);
+  // Every answer still owed, those asked before included: none of them costs another wait.
+  for (auto& [name, cookie] : atomsAsked_) {
     auto* reply = xcb_intern_atom_reply(xcb_, cookie, nullptr);
     atoms_.emplace_back(name, reply ? reply->atom : XCB_NONE);
     std::free(reply);
   }
+  atomsAsked_.clear();
 }
 
 xcb_atom_t XConnection::Atom(const std::string& name) {
-  for (const auto& [known, atom] : atoms_) {
-    if (known == name)
-      return atom;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& [known, atom] : atoms_) {
+      if (known == name)
+        return atom;
+    }
+    InternAtoms({name});
   }
-  InternAtoms({name});
-  return atoms_.back().second;
+  return XCB_NONE;
 }
 
 bool XConnection::QueuedOrBroken() {

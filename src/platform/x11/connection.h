@@ -17,11 +17,19 @@
 #include <string>
 #include <vector>
 
+// xcb_connect(name, screen), without the library's own words: where the server refuses the
+// connection (a wrong cookie, no room for another client), the library writes the server's
+// reason straight to stderr; here it becomes `refusal`, on one line. `refusal` stays empty for
+// every other failure (no server, a bad name).
+xcb_connection_t* ConnectToX(const char* name, int* screen, std::string& refusal);
+
 class XConnection {
  public:
   enum class Failure { None, NoDisplay, UnsupportedDepth };
 
-  static std::unique_ptr<XConnection> Open(Failure& failure, bool needTrueColour = true);
+  // `refusal`, where given: the server's reason when it refused the connection (ConnectToX).
+  static std::unique_ptr<XConnection> Open(Failure& failure, bool needTrueColour = true,
+                                           std::string* refusal = nullptr);
   ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
@@ -33,13 +41,20 @@ class XConnection {
   // The index of the screen whose root this is, or -1.
   int ScreenOfRoot(xcb_window_t root) const;
 
-  // Interned on first use (one round trip), then remembered.
+  // Interned on first use (one round trip, unless asked for before), then remembered.
   xcb_atom_t Atom(const std::string& name);
   // Asks for many at once: one round trip for all.
   void InternAtoms(const std::vector<std::string>& names);
+  // Asks for them without waiting: the answers come in with the next one waited for, and Atom()
+  // takes them.
+  void AskAtoms(const std::vector<std::string>& names);
 
-  // RandR's first event code, or 0 when the server has no RandR 1.5.
-  uint8_t RandrEvents() const { return randrEvents_; }
+  // Start-up asks RandR's presence and version without waiting; these wait for the answers.
+  // RandrPresent() waits only for the extension's presence (and asks its version), so requests
+  // of the extension can go out before its version is known. RandrEvents(): RandR's first event
+  // code, or 0 when the server has no RandR 1.5.
+  bool RandrPresent();
+  uint8_t RandrEvents();
 
   int Descriptor() const { return xcb_get_file_descriptor(xcb_); }
   // True when the loop's sleep must not wait on the descriptor: events were already read off
@@ -54,13 +69,17 @@ class XConnection {
 
  private:
   explicit XConnection(xcb_connection_t* xcb) : xcb_(xcb) {}
-  void QueryRandr();
 
   xcb_connection_t* xcb_;
   std::vector<xcb_screen_t*> screens_;
   int defaultScreen_ = 0;
+  enum class RandrState { Asked, VersionAsked, Known };
+  RandrState randr_ = RandrState::Asked;
+  bool randrPresent_ = false;
+  unsigned int versionAsked_ = 0;  // the version request's sequence number
   uint8_t randrEvents_ = 0;
   std::vector<std::pair<std::string, xcb_atom_t>> atoms_;
+  std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> atomsAsked_;
   xcb_generic_event_t* queued_ = nullptr;  // read off the socket, not yet handled
   std::function<void(const xcb_generic_event_t&)> handler_;
 };

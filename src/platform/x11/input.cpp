@@ -7,10 +7,17 @@ XInput::XInput(XConnection& c, xcb_window_t window, Handlers handlers)
       window_(window),
       root_(c.Screens()[c.DefaultScreen()]->root),
       handlers_(std::move(handlers)) {
-  xcb_connection_t* xcb = c.Raw();
-  const auto focusAsked = xcb_get_input_focus(xcb);
-  c.InternAtoms({"_NET_ACTIVE_WINDOW"});
-  if (auto* focus = xcb_get_input_focus_reply(xcb, focusAsked, nullptr)) {
+  // Asked now, read once needed: the server answers with the focus as it was before any request
+  // of ours that follows, and the first frame need not wait for it.
+  focusAsked_ = xcb_get_input_focus(c.Raw());
+  c.AskAtoms({"_NET_ACTIVE_WINDOW"});
+}
+
+void XInput::KnowPreviousFocus() {
+  if (focusKnown_)
+    return;
+  focusKnown_ = true;
+  if (auto* focus = xcb_get_input_focus_reply(c_.Raw(), focusAsked_, nullptr)) {
     previousFocus_ = focus->focus;
     previousRevert_ = focus->revert_to;
     std::free(focus);
@@ -58,6 +65,7 @@ bool XInput::Take(xcb_cursor_t cursor) {
     keyboardHeld_ = status == XCB_GRAB_STATUS_SUCCESS;
     // Where the grab is refused, keys still reach the window that has the focus.
     if (!focusTaken_) {
+      KnowPreviousFocus();
       focusTaken_ = true;
       xcb_set_input_focus(xcb, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
     }
@@ -95,6 +103,7 @@ void XInput::GiveBack() {
 }
 
 void XInput::RestoreFocus() {
+  KnowPreviousFocus();
   xcb_connection_t* xcb = c_.Raw();
   if (previousFocus_ == XCB_NONE || previousFocus_ == window_)
     return;

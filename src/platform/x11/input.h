@@ -50,6 +50,7 @@ class XInput {
   void RestoreFocus();
   void Moved(int16_t rootX, int16_t rootY, bool sameScreen);
   void TakeThePointersPlace();
+  void KnowPreviousFocus();
 
   XConnection& c_;
   xcb_window_t window_;
@@ -58,6 +59,8 @@ class XInput {
   bool keyboardHeld_ = false;
   bool pointerHeld_ = false;
   bool focusTaken_ = false;
+  xcb_get_input_focus_cookie_t focusAsked_{};
+  bool focusKnown_ = false;
   xcb_window_t previousFocus_ = XCB_NONE;
   uint8_t previousRevert_ = 0;
   int originX_ = 0;

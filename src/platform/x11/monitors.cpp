@@ -9,11 +9,16 @@ std::vector<XMonitor> MonitorsOf(XConnection& c, int screen) {
   xcb_connection_t* xcb = c.Raw();
   const xcb_window_t root = c.Screens()[screen]->root;
   const auto geometryAsked = xcb_get_geometry(xcb, root);
+  // Asked before RandR's version is known (the server reads the version request first): one
+  // wait for both. Below 1.5 the answer, an error, is let go.
+  const bool asked = c.RandrPresent();
   xcb_randr_get_monitors_cookie_t monitorsAsked{};
-  if (c.RandrEvents() != 0)
+  if (asked)
     monitorsAsked = xcb_randr_get_monitors(xcb, root, 1);
   std::vector<XMonitor> monitors;
-  if (c.RandrEvents() != 0) {
+  if (asked && c.RandrEvents() == 0) {
+    xcb_discard_reply(xcb, monitorsAsked.sequence);
+  } else if (asked) {
     if (auto* reply = xcb_randr_get_monitors_reply(xcb, monitorsAsked, nullptr)) {
       for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem;
            xcb_randr_monitor_info_next(&it)) {
@@ -46,7 +51,10 @@ void WatchMonitors(XConnection& c, int screen) {
   // The root's own size comes with its configure events.
   const uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(c.Raw(), root, XCB_CW_EVENT_MASK, &structure);
-  if (c.RandrEvents() != 0)
+  // Selected once the extension is known to be there, without waiting for its version: a server
+  // below 1.2 refuses the crtc and output masks with an error nobody waits for, and the events
+  // of one below 1.5 are not read (ChangedScreen).
+  if (c.RandrPresent())
     xcb_randr_select_input(c.Raw(), root,
                            XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
                                XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);

@@ -13,7 +13,8 @@ struct XMonitor {
   bool Primary = false;
 };
 
-// One round trip; the screen's current size is asked too, as the setup's is the one at connect.
+// One round trip (RandR's version, when not known yet, comes with it); the screen's current size
+// is asked too, as the setup's is the one at connect.
 std::vector<XMonitor> MonitorsOf(XConnection& c, int screen);
 
 // Asks the server to tell us when the monitors or the size of `screen` change.

@@ -14,13 +14,26 @@ void SetProperty(XConnection& c, xcb_window_t window, xcb_atom_t property, xcb_a
   xcb_change_property(c.Raw(), XCB_PROP_MODE_REPLACE, window, property, type, format, count, data);
 }
 
+const std::vector<std::string> kWindowAtoms{"WM_PROTOCOLS",
+                                            "WM_DELETE_WINDOW",
+                                            "_NET_WM_NAME",
+                                            "UTF8_STRING",
+                                            "_NET_WM_STATE",
+                                            "_NET_WM_STATE_ABOVE",
+                                            "_NET_WM_STATE_FULLSCREEN",
+                                            "_NET_WM_ICON",
+                                            "_NET_WM_PID",
+                                            "CARDINAL"};
+
 }  // namespace
+
+void AskWindowAtoms(XConnection& c) {
+  c.AskAtoms(kWindowAtoms);
+}
 
 xcb_window_t CreateSaverWindow(XConnection& c, const xcb_screen_t& screen, XRect area,
                                const std::string& name, uint32_t events) {
-  c.InternAtoms({"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE",
-                 "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_ICON", "_NET_WM_PID",
-                 "CARDINAL"});
+  c.InternAtoms(kWindowAtoms);
   xcb_connection_t* xcb = c.Raw();
   const xcb_window_t window = xcb_generate_id(xcb);
   // In the order of the value mask's bits. Black is pixel 0 in every true-colour visual.

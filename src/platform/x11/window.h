@@ -18,6 +18,10 @@ struct XRect {
   bool operator==(const XRect&) const = default;
 };
 
+// Asks for the names the windows are given, without waiting, so that their answers come in with
+// the first answer start-up waits for.
+void AskWindowAtoms(XConnection& c);
+
 // A new, unmapped window over `area` of `screen`, selecting `events`. The cursor is the window's
 // own (XCB_NONE: its parent's).
 xcb_window_t CreateSaverWindow(XConnection& c, const xcb_screen_t& screen, XRect area,
