@@ -5,7 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/clock.h"
 #include "platform/wayland/buffer_budget.h"
+
+namespace {
+
+// A frame callback this late is no display's refresh (every one is well within it, and so is a
+// busy compositor's frame): the compositor is not drawing the surface.
+constexpr uint32_t kUnseenAfterMs = 100;
+
+}  // namespace
 
 std::unique_ptr<TWaylandPresenter> TWaylandPresenter::Open(std::string& error) {
   const char* why = nullptr;
@@ -179,6 +188,8 @@ void TWaylandPresenter::ShowPicture(WlScreenSurface& surface, bool whole) {
   auto frame = picture_.NextFrame(whole);
   if (!frame)
     return;
+  if (!surface.FramePending())
+    frameAskedAt_ = TickCount();
   surface.Commit(static_cast<ShmBuffer*>(frame->Buffer)->Handle(), frame->Damage, true);
   frame->Buffer->Committed();
   answeredConfigure_ = whole;
@@ -209,6 +220,17 @@ void TWaylandPresenter::Present() {
   Screen* main = Main();
   if (main && main->Surface && main->Surface->Ready() && fault_.empty())
     ShowPicture(*main->Surface, main->Surface->Configured());
+}
+
+// KWin sends no frame callbacks to what its lock screen covers, and sway none to an output
+// switched off: stepping on would cost the CPU for strokes that nobody sees, for as long as the
+// lock lasts. The callback coming back ends it.
+bool TWaylandPresenter::Unseen() {
+  if (hidden_ || Gone())
+    return false;
+  const Screen* main = Main();
+  return main && main->Surface && main->Surface->FramePending() &&
+         uint32_t(TickCount() - frameAskedAt_) > kUnseenAfterMs;
 }
 
 void TWaylandPresenter::Hide() {

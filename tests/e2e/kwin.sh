@@ -3,11 +3,14 @@
 # Its input comes from the fake-input tool the build makes beside the tests (tests/e2e/
 # kwin_input.cpp, the test's fourth argument).
 #
-#   start_kwin [-s SCALE] COUNT WxH   KWin with COUNT outputs of WxH each in the layout (WxH
-#                              times SCALE device pixels), side by side (Virtual-0, Virtual-1,
-#                              ...), a desktop of $WL_DESKTOP under every window, and a pointer
-#                              resting at the first output's centre; no XWayland, no lock
-#                              screen, no global shortcuts
+#   start_kwin [-s SCALE] [-l] [-x] COUNT WxH   KWin with COUNT outputs of WxH each in the
+#                              layout (WxH times SCALE device pixels), side by side (Virtual-0,
+#                              Virtual-1, ...), a desktop of $WL_DESKTOP under every window, and a
+#                              pointer resting at the first output's centre; no global shortcuts,
+#                              no lock screen but with -l (kw_lock), no XWayland but with -x (its
+#                              display is then $DISPLAY)
+#   kw_lock                    locks the session through org.freedesktop.ScreenSaver and waits
+#                              until KWin says it is locked
 #   kw_input STEP...           the fake-input tool's steps (move:DX,DY at:X,Y button:CODE
 #                              wheel:STEPS key:CODE touch:X,Y), in the layout's coordinates
 #   kw_colours [-c] OUTPUT     the distinct colours (#RRGGBB) on an output at its own pixels;
@@ -103,15 +106,26 @@ kw_window_mapped() {
   wait_until 5 grep -q "$mark " "$WORK/kwin.log" && grep -q "$mark [1-9]" "$WORK/kwin.log"
 }
 
+kw_lock() {
+  wl_run dbus-send --session --type=method_call --dest=org.freedesktop.ScreenSaver /ScreenSaver \
+    org.freedesktop.ScreenSaver.Lock || return 1
+  wait_until 20 eval 'wl_run dbus-send --session --print-reply --dest=org.freedesktop.ScreenSaver \
+    /ScreenSaver org.freedesktop.ScreenSaver.GetActive | grep -q "boolean true"'
+}
+
 kwin_outputs() { kw_dbus /KWin org.kde.KWin.supportInformation | grep -c '^Name: Virtual-'; }
 
 # start_kwin_once ARGS: one try at start_kwin's session; false with the reason in $WL_WHY.
 start_kwin_once() {
-  local scale=1
-  if [ "${1:-}" = -s ]; then
-    scale=$2
-    shift 2
-  fi
+  local scale=1 lock=--no-lockscreen xwayland=()
+  for ((;;)); do
+    case "${1:-}" in
+      -s) scale=$2 && shift 2 ;;
+      -l) lock= && shift ;;
+      -x) xwayland=(--xwayland) && shift ;;
+      *) break ;;
+    esac
+  done
   local count=$1 size=$2
   rm -rf "${WL_DIR:?}/run/"*
   unset WAYLAND_DISPLAY SWAYSOCK
@@ -125,7 +139,7 @@ start_kwin_once() {
 
   wl_start env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
     "$WL_DIR/bin/kwin_wayland" --virtual --width "${size%x*}" --height "${size#*x}" \
-    --output-count "$count" --scale "$scale" --socket "$KWIN_SOCKET" --no-lockscreen \
+    --output-count "$count" --scale "$scale" --socket "$KWIN_SOCKET" $lock "${xwayland[@]}" \
     --no-global-shortcuts --no-kactivities >"$WORK/kwin.log" 2>&1
   unset 'PIDS[-1]'
   KWIN_PID=$WL_PID
