@@ -60,6 +60,7 @@ class TWaylandPresenter final : public TPresenter {
   void ShowBlack(Screen& screen);
   void ShowPicture(WlScreenSurface& surface, bool whole);
   void Moved(wl_surface* surface, double x, double y);
+  bool PointerWentElsewhere();
   Screen* Main();
   bool Supplanted() const;
   void KeepKeyboard();
@@ -74,6 +75,7 @@ class TWaylandPresenter final : public TPresenter {
   SaverInput listener_;
   bool hidden_ = false;
   bool keyboardAsked_ = false;
+  bool layoutChanged_ = false;      // an output came, went or changed since the last dispatch
   bool answeredConfigure_ = false;  // the last commit answered a configure
   uint32_t frameAskedAt_ = 0;       // the tick of the commit whose frame callback is awaited
   std::string fault_;  // the buffers the compositor asks for are too many  // asked for since it

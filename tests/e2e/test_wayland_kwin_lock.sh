@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The saver under KDE's lock screen, which KWin draws over it and which sends it no frame
-# callbacks: there it stops stepping and sleeps on the display with no deadline (no wake-up of
-# its own), still running; SIGTERM still ends it with 0. The CPU time and wake-ups before and
-# under the lock are printed, for the record.
+# The saver under KDE's lock screen, which KWin draws over it. The lock takes the pointer, and
+# that ends the saver with 0 as the pointer moved onto another client's surface does. Without a
+# pointer (none plugged in) it runs on under the lock, which sends it no frame callbacks: it stops
+# stepping there and sleeps on the display with no deadline (no wake-up of its own); SIGTERM
+# still ends it with 0. Its CPU time and wake-ups before and under the lock are printed, for the
+# record.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/kwin.sh"
-start_kwin -l 1 1280x720
 
 # usage PID SECONDS: "CPU% wake-ups/s" of the process over that long (its context switches).
 usage() {
@@ -29,18 +30,31 @@ sleeps_without_deadline() {
   esac
 }
 
-start_quorix /s
-wait_until 20 eval 'kw_only_streak_colours -c Virtual-0 && kw_has_streaks Virtual-0' ||
-  fail "the saver does not cover the output: $WL_SEEN; $(cat "$WORK/quorix.out")"
+start_saver() {
+  start_quorix /s
+  wait_until 20 eval 'kw_only_streak_colours -c Virtual-0 && kw_has_streaks Virtual-0' ||
+    fail "the saver does not cover the output: $WL_SEEN; $(cat "$WORK/quorix.out")"
+}
+
+start_kwin -l 1 1280x720
+start_saver
+kw_lock || fail "KWin does not lock: $(tail -n 5 "$WORK/kwin.log")"
+ends_with_zero "the lock screen taking the pointer"
+stop_session
+
+start_kwin -l 1 1280x720
+# The fake pointer gone, KWin has no pointer device and draws no cursor.
+kill "$KW_POINTER_PID"
+wait_until 10 eval '[ "$(kw_colours -c Virtual-0)" = "$WL_DESKTOP" ]' ||
+  fail "the cursor is still drawn: $(kw_colours -c Virtual-0 | head -3)"
+start_saver
 sleeps_without_deadline "$QPID" && fail "it sleeps without a deadline while it is shown"
 echo "shown: $(usage "$QPID" 5)"
-
 kw_lock || fail "KWin does not lock: $(tail -n 5 "$WORK/kwin.log")"
 wait_until 20 sleeps_without_deadline "$QPID" ||
   fail "under the lock it still waits for frames ($(usage "$QPID" 5)): $(cat "/proc/$QPID/syscall")"
 running "$QPID" || fail "the lock ended it: $(cat "$WORK/quorix.out")"
 echo "locked: $(usage "$QPID" 5)"
-pass "under the lock it sleeps on the display alone"
-
+pass "without a pointer, under the lock it sleeps on the display alone"
 kill -TERM "$QPID"
 ends_with_zero "SIGTERM under the lock"
