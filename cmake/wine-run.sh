@@ -17,6 +17,9 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 # Wine's own registry merges and updates want its loader here, not the /usr/bin script.
 export WINELOADER=$wine
+# Wine keeps Windows file names as the Unix locale's bytes: with no UTF-8 locale (CI's empty
+# environment) a name beyond ASCII cannot be made at all.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then export LC_ALL=C.UTF-8; fi
 if [ ! -f "$prefix/.made" ]; then
   mkdir -p "$(dirname "$prefix")"
   exec 9>"$prefix.lock"
