@@ -21,16 +21,8 @@ std::unique_ptr<TWaylandPresenter> TWaylandPresenter::Open(std::string& error) {
   std::unique_ptr<TWaylandPresenter> p(new TWaylandPresenter(std::move(c)));
   TWaylandPresenter* presenter = p.get();
   p->c_->SetOnChange([presenter] { presenter->FollowOutputs(); });
-  p->c_->SetInput({
-      [presenter] {
-        if (presenter->listener_.Key)
-          presenter->listener_.Key();
-      },
-      [presenter] {
-        if (presenter->listener_.Click)
-          presenter->listener_.Click();
-      },
-      [presenter](wl_surface* surface, double x, double y) { presenter->Moved(surface, x, y); },
+  p->c_->SetInput(&p->listener_, [presenter](wl_surface* surface, double x, double y) {
+    presenter->Moved(surface, x, y);
   });
   p->FollowOutputs();
   // The first configures, so that the picture starts at its size.
@@ -55,7 +47,7 @@ TWaylandPresenter::TWaylandPresenter(std::unique_ptr<WlConnection> c)
 
 TWaylandPresenter::~TWaylandPresenter() {
   c_->SetOnChange(nullptr);
-  c_->SetInput({});
+  c_->SetInput(nullptr, {});
   screens_.clear();
 }
 
