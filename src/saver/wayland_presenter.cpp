@@ -200,7 +200,7 @@ void TWaylandPresenter::Present() {
     KeepKeyboard();
   Screen* main = Main();
   if (main && main->Surface && main->Surface->Ready() && fault_.empty())
-    ShowPicture(*main->Surface, main->Surface->Configured());
+    ShowPicture(*main->Surface, main->Surface->ConfigureUnanswered());
 }
 
 void TWaylandPresenter::Hide() {

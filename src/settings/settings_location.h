@@ -1,8 +1,8 @@
 // Which settings file a run reads and which one the dialog saves to.
 //
-// Beside the program (SettingsPath()) as long as the user may write there: the program's folder
-// is writable, or a quorix.ini in it is. Otherwise the program is a shared install (/usr/bin,
-// an administrator's /usr/local/bin) and each user's settings are
+// Beside the program (SettingsPathFor its path) as long as the user may write there: the program's
+// folder is writable, or a quorix.ini in it is. Otherwise the program is a shared install
+// (/usr/bin, an administrator's /usr/local/bin) and each user's settings are
 // $XDG_CONFIG_HOME/quorix/quorix.ini, or ~/.config/quorix/quorix.ini when the variable is unset,
 // empty or not an absolute path. There the user's file is read while it is a readable file,
 // else the one beside the program (the administrator's defaults); the dialog saves to the
@@ -20,6 +20,10 @@ struct SettingsFiles {
   std::string Save;         // where the dialog saves; empty: every save is refused
   bool MakeFolder = false;  // Save's folder may be missing and is made by the save
 };
+
+// The settings file for a program file: its extension replaced by ".ini", or ".ini" appended.
+// Empty for an empty name.
+std::string SettingsPathFor(const std::string& moduleFileName);
 
 // The decision for a program at `programPath`, from the file system as it is now.
 // `xdgConfigHome` and `home` are those variables' values, null when unset; a `home` that is not

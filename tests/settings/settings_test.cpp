@@ -15,6 +15,7 @@
 #include "platform/core/module.h"
 #include "platform/core/profile.h"
 #include "platform/file_fixture.h"
+#include "settings/settings_location.h"
 
 // Internal linkage at global scope, so that gtest finds them by argument lookup.
 static bool operator==(const Settings& a, const Settings& b) {
@@ -80,8 +81,8 @@ TEST(SettingsPath, ExtensionReplacedOrAppended) {
     SCOPED_TRACE(c.module);
     EXPECT_EQ(SettingsPathFor(c.module), c.expected);
   }
-  EXPECT_EQ(SettingsPath(), SettingsPathFor(ModuleFileName()));
-  EXPECT_EQ(std::filesystem::path(SettingsPath()).filename(), "test_settings.ini");
+  EXPECT_EQ(std::filesystem::path(SettingsPathFor(ModuleFileName())).filename(),
+            "test_settings.ini");
 }
 
 TEST_F(SettingsTest, NoProgramPathMeansDefaultsAndNoFileAnywhere) {
