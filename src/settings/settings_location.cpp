@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/core/module.h"
+#include "platform/core/executable_path.h"
 #include "settings/settings.h"
 
 namespace {
@@ -117,7 +117,7 @@ SettingsFiles CurrentSettingsFiles() {
     fromDatabase = PasswordHome();
     home = fromDatabase.c_str();
   }
-  return LocateSettings(ModuleFileName(), std::getenv("XDG_CONFIG_HOME"), home);
+  return LocateSettings(ExecutablePath(), std::getenv("XDG_CONFIG_HOME"), home);
 }
 
 void SaveSettings(const SettingsFiles& files, const Settings& settings) {

@@ -27,14 +27,14 @@
 #include "saver/frm_main.h"
 #include "saver/x_presenter.h"
 #include "settings/settings_location.h"
-#include "startup/dialog_module.h"
+#include "startup/dialog_loader.h"
 #include "startup/display_check.h"
 #include "startup/mode.h"
 #include "startup/options.h"
 #include "startup/target.h"
 #include "startup/text_encoding.h"
 #include "startup/usage.h"
-#include "startup/wayland_module.h"
+#include "startup/wayland_loader.h"
 
 // How the system's screen-saver hosts know us: kept in a section of its own, so tools can read
 // it without running the program (readelf -p .quorix_ident quorix).
@@ -86,10 +86,10 @@ bool DescriptorsFree(int wanted) {
   return count >= wanted;
 }
 
-int RunModule(int (*QuorixModule::*run)(int, char**), int argc, char** argv) {
+int RunModule(int (*QuorixDialogModule::*run)(int, char**), int argc, char** argv) {
   UseUtf8Text();
   std::string error;
-  const QuorixModule* module = LoadDialogModule(error);
+  const QuorixDialogModule* module = LoadDialogModule(error);
   if (!module)
     return Fail(error);
   return (module->*run)(argc, argv);
@@ -99,7 +99,7 @@ int RunModule(int (*QuorixModule::*run)(int, char**), int argc, char** argv) {
 void ShowErrorBox(const std::string& caption, const std::string& text) {
   UseUtf8Text();
   std::string error;
-  const QuorixModule* module = LoadDialogModule(error);
+  const QuorixDialogModule* module = LoadDialogModule(error);
   if (!module || !module->ShowError(caption.c_str(), text.c_str()))
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
   if (mode == StartMode::Dialog) {
     if (TerminationSignal() != 0)
       return 0;
-    return RunModule(&QuorixModule::RunDialog, argc, argv);
+    return RunModule(&QuorixDialogModule::RunDialog, argc, argv);
   }
 
   SaverApplication app;

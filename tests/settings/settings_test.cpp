@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/module.h"
+#include "platform/core/executable_path.h"
 #include "platform/core/profile.h"
 #include "platform/file_fixture.h"
 #include "settings/settings_location.h"
@@ -81,7 +81,7 @@ TEST(SettingsPath, ExtensionReplacedOrAppended) {
     SCOPED_TRACE(c.module);
     EXPECT_EQ(SettingsPathFor(c.module), c.expected);
   }
-  EXPECT_EQ(std::filesystem::path(SettingsPathFor(ModuleFileName())).filename(),
+  EXPECT_EQ(std::filesystem::path(SettingsPathFor(ExecutablePath())).filename(),
             "test_settings.ini");
 }
 

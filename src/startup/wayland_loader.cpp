@@ -1,4 +1,4 @@
-#include "startup/wayland_module.h"
+#include "startup/wayland_loader.h"
 
 #include <dlfcn.h>
 
