@@ -38,7 +38,7 @@ std::unique_ptr<TForeignWindow> TForeignWindow::Open(XConnection& c, uint32_t wi
     // The window may be on another X screen than the default one.
     const int index = c.ScreenOfRoot(geometry->root);
     const xcb_screen_t& its = *c.Screens()[index < 0 ? c.DefaultScreen() : index];
-    const xcb_visualtype_t* visual = XCanvas::FindVisual(its, attributes->visual);
+    const xcb_visualtype_t* visual = FindVisual(its, attributes->visual);
     if (!visual || (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR &&
                     visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR)) {
       error = "the window's visual is not true colour (as a 24-bit or 16-bit display's is)";

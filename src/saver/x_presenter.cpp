@@ -27,7 +27,7 @@ TXPresenter::TXPresenter(XConnection& c)
   const XRect area = covers_->MainArea();
   size_ = {area.W, area.H};
   const xcb_screen_t& screen = *c.Screens()[c.DefaultScreen()];
-  canvas_ = std::make_unique<XCanvas>(c, window_, *XCanvas::FindVisual(screen, screen.root_visual));
+  canvas_ = std::make_unique<XCanvas>(c, window_, *FindVisual(screen, screen.root_visual));
   c_.SetHandler([this](const xcb_generic_event_t& event) { Handle(event); });
   SetCursorObserver([this](bool hidden) { FollowCursor(hidden); });
 }

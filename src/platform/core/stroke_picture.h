@@ -90,6 +90,7 @@ class StrokePicture : public Canvas {
 
   bool Fits(const PictureBuffer& buffer) const;
   Buffer* FreeBuffer();
+  void StartBlack();
   void BringUpToDate(Buffer& buffer);
   void Trim();
   void Absorb();
