@@ -12,7 +12,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/debian/changelog)
   endif()
 endif()
 
-# The saver's Wayland module, in the folder where the program finds the dialog's.
+# The saver's Wayland module, in the program's folder of modules (beside the dialog's).
 install(TARGETS quorix-wayland LIBRARY DESTINATION ${QUORIX_MODULE_INSTALL_DIR})
 
 # The icon at each hicolor size, scaled from the 32x32 one when building (by the toolkit: none
