@@ -49,6 +49,12 @@ void TfrmMain::Effect(bool& done) {
     app_.Terminate();
     return;
   }
+  // `done` stays true: the loop sleeps until the display or a signal has something, with no
+  // deadline to wake it. The field goes on where it stopped, which nobody saw.
+  if (presenter_.Unseen()) {
+    presenter_.Present();
+    return;
+  }
   const FieldSize size = presenter_.Size();
   if (size.W != animation_->Size().W || size.H != animation_->Size().H)
     animation_->Resize(size);

@@ -30,6 +30,10 @@ class TPresenter : public EventSource {
   virtual Canvas& Strokes() = 0;
   // Shows what was stroked since the last call.
   virtual void Present() = 0;
+  // The display has drawn nothing of ours for a while (a lock screen over us, an output switched
+  // off): until it draws again the frames make no steps and the loop waits on the display, not on
+  // the frame's deadline. Present() still runs, so that what the display asks is answered.
+  virtual bool Unseen() { return false; }
   // The display has gone (its connection broke) or the window it drew into no longer exists.
   virtual bool Gone() const = 0;
 };

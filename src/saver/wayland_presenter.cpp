@@ -5,7 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/clock.h"
 #include "platform/wayland/buffer_budget.h"
+
+namespace {
+
+// A frame callback this late is no display's refresh (every one is well within it, and so is a
+// busy compositor's frame): the compositor is not drawing the surface.
+constexpr uint32_t kUnseenAfterMs = 100;
+
+}  // namespace
 
 std::unique_ptr<TWaylandPresenter> TWaylandPresenter::Open(std::string& error) {
   const char* why = nullptr;
@@ -55,6 +64,7 @@ TWaylandPresenter::~TWaylandPresenter() {
 void TWaylandPresenter::FollowOutputs() {
   if (hidden_)
     return;
+  layoutChanged_ = true;
   std::vector<Screen> kept;
   for (const auto& output : c_->Outputs()) {
     if (!output->Done())
@@ -171,6 +181,8 @@ void TWaylandPresenter::ShowPicture(WlScreenSurface& surface, bool whole) {
   auto frame = picture_.NextFrame(whole);
   if (!frame)
     return;
+  if (!surface.FramePending())
+    frameAskedAt_ = TickCount();
   surface.Commit(static_cast<ShmBuffer*>(frame->Buffer)->Handle(), frame->Damage, true);
   frame->Buffer->Committed();
   answeredConfigure_ = whole;
@@ -201,6 +213,17 @@ void TWaylandPresenter::Present() {
   Screen* main = Main();
   if (main && main->Surface && main->Surface->Ready() && fault_.empty())
     ShowPicture(*main->Surface, main->Surface->ConfigureUnanswered());
+}
+
+// KWin sends no frame callbacks to what its lock screen covers, and sway none to an output
+// switched off: stepping on would cost the CPU for strokes that nobody sees, for as long as the
+// lock lasts. The callback coming back ends it.
+bool TWaylandPresenter::Unseen() {
+  if (hidden_ || Gone())
+    return false;
+  const Screen* main = Main();
+  return main && main->Surface && main->Surface->FramePending() &&
+         uint32_t(TickCount() - frameAskedAt_) > kUnseenAfterMs;
 }
 
 void TWaylandPresenter::Hide() {
@@ -265,8 +288,32 @@ bool TWaylandPresenter::EverFocused() const {
 // make weeks long, stops (a socket that has hung up would wake every sleep of it at once).
 void TWaylandPresenter::Dispatch(bool readable) {
   c_->Dispatch(readable);
-  if (Gone() && listener_.Close)
+  if ((Gone() || PointerWentElsewhere()) && listener_.Close)
     listener_.Close();
+}
+
+// The pointer has left our surfaces for another client's (a popup or a notification that KWin
+// stacks above our layers): the user moved onto it, or the user's next movement and clicks go to
+// it. It ends the saver as a movement does. A move between two of our outputs is a leave and an
+// enter in the same batch of events, which cancel out. Leaves from surfaces of ours that are
+// going (destroyed, or closed by the compositor) and those of a batch in which the outputs
+// changed are no doing of the user's.
+bool TWaylandPresenter::PointerWentElsewhere() {
+  bool elsewhere = false;
+  for (const auto& seat : c_->Seats()) {
+    if (!seat->Left())
+      continue;
+    for (const Screen& screen : screens_) {
+      if (screen.Surface && !screen.Closed && seat->LeftFrom() == screen.Surface->Surface())
+        elsewhere = true;
+    }
+    seat->ForgetLeave();
+  }
+  bool layoutChanged = layoutChanged_;
+  layoutChanged_ = false;
+  for (const auto& output : c_->Outputs())
+    layoutChanged = layoutChanged || output->Changing();
+  return elsewhere && !layoutChanged && !hidden_;
 }
 
 // Positions in the layout's own coordinates, so that a move from one output to another counts.

@@ -33,6 +33,7 @@ class TWaylandPresenter final : public TPresenter {
   FieldSize Size() const override;
   Canvas& Strokes() override { return picture_; }
   void Present() override;
+  bool Unseen() override;
   bool Gone() const override { return c_->Broken(); }
 
   int Descriptor() const override { return c_->Descriptor(); }
@@ -59,6 +60,7 @@ class TWaylandPresenter final : public TPresenter {
   void ShowBlack(Screen& screen);
   void ShowPicture(WlScreenSurface& surface, bool whole);
   void Moved(wl_surface* surface, double x, double y);
+  bool PointerWentElsewhere();
   Screen* Main();
   bool Supplanted() const;
   void KeepKeyboard();
@@ -73,7 +75,9 @@ class TWaylandPresenter final : public TPresenter {
   SaverInput listener_;
   bool hidden_ = false;
   bool keyboardAsked_ = false;
+  bool layoutChanged_ = false;      // an output came, went or changed since the last dispatch
   bool answeredConfigure_ = false;  // the last commit answered a configure
+  uint32_t frameAskedAt_ = 0;       // the tick of the commit whose frame callback is awaited
   std::string fault_;  // the buffers the compositor asks for are too many  // asked for since it
                        // went; not again until it comes back
 };

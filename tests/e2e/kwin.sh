@@ -3,11 +3,15 @@
 # Its input comes from the fake-input tool the build makes beside the tests (tests/e2e/
 # kwin_input.cpp, the test's fourth argument).
 #
-#   start_kwin [-s SCALE] COUNT WxH   KWin with COUNT outputs of WxH each in the layout (WxH
-#                              times SCALE device pixels), side by side (Virtual-0, Virtual-1,
-#                              ...), a desktop of $WL_DESKTOP under every window, and a pointer
-#                              resting at the first output's centre; no XWayland, no lock
-#                              screen, no global shortcuts
+#   start_kwin [-s SCALE] [-l] [-x] COUNT WxH   KWin with COUNT outputs of WxH each in the
+#                              layout (WxH times SCALE device pixels), side by side (Virtual-0,
+#                              Virtual-1, ...), a desktop of $WL_DESKTOP under every window, and a
+#                              pointer resting at the first output's centre; no global shortcuts,
+#                              no lock screen but with -l (kw_lock), no XWayland but with -x (its
+#                              display is then $DISPLAY)
+#   kw_x CMD...                a command as the session's user on KWin's Xwayland (-x)
+#   kw_lock                    locks the session through org.freedesktop.ScreenSaver and waits
+#                              until KWin says it is locked
 #   kw_input STEP...           the fake-input tool's steps (move:DX,DY at:X,Y button:CODE
 #                              wheel:STEPS key:CODE touch:X,Y), in the layout's coordinates
 #   kw_colours [-c] OUTPUT     the distinct colours (#RRGGBB) on an output at its own pixels;
@@ -19,6 +23,7 @@
 #   kw_window_mapped CLASS     KWin has a window of that resource class (a Wayland client's
 #                              app id), not minimised
 #   KWIN_PID                   the compositor's pid
+#   KW_POINTER_PID             the fake pointer's: killed, KWin has no pointer device
 #
 # Exits 0 with "SKIP: ..." where the machine has no KWin, no fake-input tool, or KWin does not
 # start on it.
@@ -39,7 +44,7 @@ if [ -z "$KWIN_INPUT" ] || [ ! -x "$KWIN_INPUT" ]; then
 fi
 # The installed binary carries a file capability that a container's bounding set refuses; a
 # plain copy has none. The session's home is its own too, as KWin writes its settings there.
-cp "$(command -v kwin_wayland)" "$KWIN_INPUT" "$(dirname "${BASH_SOURCE[0]}")/kwin_shot.py" \
+cp "$(command -v kwin_wayland)" "$KWIN_INPUT" "$XTOOL" "$(dirname "${BASH_SOURCE[0]}")/kwin_shot.py" \
   "$WL_DIR/bin/"
 WL_HOME=$WL_DIR/home
 mkdir -p "$WL_HOME/.config"
@@ -62,6 +67,9 @@ EOF
 chown -R "$WL_USER:" "$WL_DIR"
 WL_DESKTOP='#336699'
 KWIN_PID=
+KW_XDISPLAY=
+KW_XAUTHORITY=
+KW_POINTER_PID=
 KWIN_SOCKET=quorix-kwin-$$
 
 kw_input() { wl_run "$WL_DIR/bin/kwin_input" "$@"; }
@@ -103,15 +111,44 @@ kw_window_mapped() {
   wait_until 5 grep -q "$mark " "$WORK/kwin.log" && grep -q "$mark [1-9]" "$WORK/kwin.log"
 }
 
+kw_x() { wl_run env DISPLAY="$KW_XDISPLAY" XAUTHORITY="$KW_XAUTHORITY" "$@"; }
+kw_x_start() { wl_start env DISPLAY="$KW_XDISPLAY" XAUTHORITY="$KW_XAUTHORITY" "$@"; }
+
+# kw_find_xwayland: KW_XDISPLAY and KW_XAUTHORITY from the command line KWin gave its Xwayland.
+kw_find_xwayland() {
+  local pid args i
+  pid=$(pgrep -P "$KWIN_PID" -x Xwayland | head -n 1)
+  [ -n "$pid" ] || return 1
+  mapfile -d '' args <"/proc/$pid/cmdline"
+  for ((i = 1; i < ${#args[@]}; i++)); do
+    case "${args[i]}" in
+      :*) KW_XDISPLAY=${args[i]} ;;
+      -auth) KW_XAUTHORITY=${args[i + 1]} ;;
+    esac
+  done
+  [ -n "${KW_XDISPLAY:-}" ] && kw_x "$WL_DIR/bin/xtool" cursor >/dev/null 2>&1
+}
+
+kw_lock() {
+  wl_run dbus-send --session --type=method_call --dest=org.freedesktop.ScreenSaver /ScreenSaver \
+    org.freedesktop.ScreenSaver.Lock || return 1
+  wait_until 20 eval 'wl_run dbus-send --session --print-reply --dest=org.freedesktop.ScreenSaver \
+    /ScreenSaver org.freedesktop.ScreenSaver.GetActive | grep -q "boolean true"'
+}
+
 kwin_outputs() { kw_dbus /KWin org.kde.KWin.supportInformation | grep -c '^Name: Virtual-'; }
 
 # start_kwin_once ARGS: one try at start_kwin's session; false with the reason in $WL_WHY.
 start_kwin_once() {
-  local scale=1
-  if [ "${1:-}" = -s ]; then
-    scale=$2
-    shift 2
-  fi
+  local scale=1 lock=--no-lockscreen xwayland=()
+  for ((;;)); do
+    case "${1:-}" in
+      -s) scale=$2 && shift 2 ;;
+      -l) lock= && shift ;;
+      -x) xwayland=(--xwayland) && shift ;;
+      *) break ;;
+    esac
+  done
   local count=$1 size=$2
   rm -rf "${WL_DIR:?}/run/"*
   unset WAYLAND_DISPLAY SWAYSOCK
@@ -125,7 +162,7 @@ start_kwin_once() {
 
   wl_start env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
     "$WL_DIR/bin/kwin_wayland" --virtual --width "${size%x*}" --height "${size#*x}" \
-    --output-count "$count" --scale "$scale" --socket "$KWIN_SOCKET" --no-lockscreen \
+    --output-count "$count" --scale "$scale" --socket "$KWIN_SOCKET" $lock "${xwayland[@]}" \
     --no-global-shortcuts --no-kactivities >"$WORK/kwin.log" 2>&1
   unset 'PIDS[-1]'
   KWIN_PID=$WL_PID
@@ -135,6 +172,10 @@ start_kwin_once() {
   export WAYLAND_DISPLAY=$KWIN_SOCKET
   wait_until 30 eval '[ "$(kwin_outputs)" = "$count" ]' ||
     { WL_WHY="KWin made no $count outputs: $(kwin_outputs)"; return 1; }
+
+  if [ ${#xwayland[@]} -gt 0 ]; then
+    wait_until 30 kw_find_xwayland || { WL_WHY="no Xwayland: $(tail -n 3 "$WORK/kwin.log")"; return 1; }
+  fi
 
   wl_start swaybg -c "$WL_DESKTOP" >"$WORK/swaybg.log" 2>&1
   unset 'PIDS[-1]'
@@ -150,6 +191,7 @@ start_kwin_once() {
   wl_start "$WL_DIR/bin/kwin_input" "at:$((${size%x*} / 2)),$((${size#*x} / 2))" hold \
     >"$WORK/pointer.out" 2>&1
   unset 'PIDS[-1]'
+  KW_POINTER_PID=$WL_PID
   WL_SESSION_PIDS=("$WL_PID" "${WL_SESSION_PIDS[@]}")
   wait_until 20 grep -qx ready "$WORK/pointer.out" ||
     { WL_WHY="no pointer: $(cat "$WORK/pointer.out")"; return 1; }

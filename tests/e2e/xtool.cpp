@@ -7,6 +7,8 @@
 //                            until killed
 //   xtool cover              map a white window over the whole screen that no window manager
 //                            handles (as a notification or an on-screen display is), then unmap it
+//   xtool popup X Y W H      map a white window there that no window manager handles (a menu's, a
+//                            tooltip's or a notification's), print "mapped", live until killed
 //   xtool signal-at MS SIGNAL SECONDS PROGRAM [ARGS...]
 //                            run PROGRAM, send it SIGNAL (a number) MS milliseconds after it
 //                            catches that signal (the program's first act after its exec), as a
@@ -122,6 +124,25 @@ int Cover(Display* display) {
   return 0;
 }
 
+int Popup(Display* display, int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display, screen);
+  attributes.event_mask = ButtonPressMask | PointerMotionMask;
+  Window window = XCreateWindow(display, RootWindow(display, screen), x, y, width, height, 0,
+                                CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  XMapRaised(display, window);
+  XSync(display, False);
+  std::printf("mapped\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
 // The process has a handler for `signal`: its SigCgt mask in /proc has the bit.
 bool Catches(pid_t pid, int signal) {
   char path[64];
@@ -216,9 +237,12 @@ int main(int argc, char** argv) {
     return Grab(display);
   if (argc == 2 && std::strcmp(argv[1], "cover") == 0)
     return Cover(display);
+  if (argc == 6 && std::strcmp(argv[1], "popup") == 0)
+    return Popup(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                 std::atoi(argv[5]));
   std::fprintf(stderr,
                "usage: xtool close WINDOW | xtool window W H NAME | xtool input-only W H | "
-               "xtool cursor | xtool grab | xtool cover | "
+               "xtool cursor | xtool grab | xtool cover | xtool popup X Y W H | "
                "xtool signal-at MS SIGNAL SECONDS PROGRAM [ARGS...]\n");
   return 2;
 }

@@ -128,6 +128,27 @@ TEST_F(SaverWindow, TheDisplayGoneEndsTheRun) {
   EXPECT_EQ(presenter_.Frames.size(), 1u);
 }
 
+// While the display draws nothing of ours, a frame makes no step and leaves the loop to sleep on
+// the display (done stays true), but still lets the presenter answer it; once it draws again,
+// the field goes on from where it stopped.
+TEST_F(SaverWindow, NothingIsSteppedWhileUnseen) {
+  Frame();
+  presenter_.IsUnseen = true;
+  for (int i = 0; i < 3; ++i) {
+    bool done = true;
+    form_->Effect(done);
+    EXPECT_TRUE(done) << "the loop is asked to go on at once";
+  }
+  ASSERT_EQ(presenter_.Frames.size(), 4u) << "the presenter is not looked at";
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_TRUE(presenter_.Frames[i].empty()) << "frame " << i << " stepped the field";
+  presenter_.IsUnseen = false;
+  bool done = true;
+  form_->Effect(done);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(presenter_.Frames.back().size(), 32u);
+}
+
 // A display that goes during a frame's wait ends that wait at once, however far off its deadline:
 // the sleep is never asked again (a broken connection would only wake it at once, again and
 // again).

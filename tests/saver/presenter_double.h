@@ -22,6 +22,7 @@ class RecordingPresenter : public TPresenter {
     Recorded.Strokes.clear();
   }
   bool Gone() const override { return IsGone; }
+  bool Unseen() override { return IsUnseen; }
 
   int Descriptor() const override { return -1; }
   bool Pending() override { return false; }
@@ -34,6 +35,7 @@ class RecordingPresenter : public TPresenter {
   std::vector<std::vector<Stroke>> Frames;
   bool Shown = false;
   bool IsGone = false;
+  bool IsUnseen = false;
   int InputAsked = 0;
 
  private:

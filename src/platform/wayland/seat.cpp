@@ -39,8 +39,8 @@ void PointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface,
                   wl_fixed_t y) {
   Of(data).PointerEnter(serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
-void PointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
-  Of(data).PointerLeave();
+void PointerLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) {
+  Of(data).PointerLeave(surface);
 }
 void PointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
   Of(data).PointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
@@ -129,6 +129,7 @@ void WlSeat::Capabilities(uint32_t capabilities) {
   } else if (!pointer) {
     Release(pointer_, wl_pointer_release, wl_pointer_destroy, WL_POINTER_RELEASE_SINCE_VERSION);
     over_ = nullptr;
+    ForgetLeave();  // the device went, not the pointer
   }
   if (touch && !touch_) {
     touch_ = wl_seat_get_touch(seat_);
@@ -141,8 +142,15 @@ void WlSeat::Capabilities(uint32_t capabilities) {
 void WlSeat::PointerEnter(uint32_t serial, wl_surface* surface, double x, double y) {
   wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
   over_ = surface;
+  ForgetLeave();
   if (mover_ && *mover_)
     (*mover_)(surface, x, y);
+}
+
+void WlSeat::PointerLeave(wl_surface* surface) {
+  if (over_ || surface)
+    left_ = true, leftFrom_ = surface;
+  over_ = nullptr;
 }
 
 void WlSeat::PointerMotion(double x, double y) {

@@ -38,13 +38,18 @@ class WlSeat {
   void Capabilities(uint32_t capabilities);
   void PointerEnter(uint32_t serial, wl_surface* surface, double x, double y);
   void PointerMotion(double x, double y);
-  void PointerLeave() { over_ = nullptr; }
+  void PointerLeave(wl_surface* surface);
   void KeyboardEnter(wl_surface* surface) { focused_ = surface, everFocused_ = true; }
   void KeyboardLeave() { focused_ = nullptr; }
 
   // The surface that has the keyboard (null: none of ours), and whether one ever had it.
   wl_surface* Focused() const { return focused_; }
   bool EverFocused() const { return everFocused_; }
+  // The pointer left `LeftFrom()` (null: a surface since destroyed) and has entered none of ours
+  // since: it is over another client's now. Until ForgetLeave().
+  bool Left() const { return left_; }
+  wl_surface* LeftFrom() const { return leftFrom_; }
+  void ForgetLeave() { left_ = false, leftFrom_ = nullptr; }
   const SaverInput* Input() const { return input_; }
 
  private:
@@ -55,6 +60,8 @@ class WlSeat {
   wl_pointer* pointer_ = nullptr;
   wl_touch* touch_ = nullptr;
   wl_surface* over_ = nullptr;
+  wl_surface* leftFrom_ = nullptr;
+  bool left_ = false;
   wl_surface* focused_ = nullptr;
   bool everFocused_ = false;
 };
