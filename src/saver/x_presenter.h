@@ -46,8 +46,8 @@ class TXPresenter final : public TPresenter {
   std::unique_ptr<TXCovers> covers_;
   xcb_window_t window_;
   std::unique_ptr<XCanvas> canvas_;
+  SaverInput listener_;  // outlives input_, which calls it
   std::unique_ptr<XInput> input_;
-  SaverInput listener_;
   FieldSize size_{0, 0};
   bool inputHeld_ = false;
   bool raise_ = false;
