@@ -4,8 +4,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <algorithm>
-#include <cstdint>
 
 #include "platform/qt/application.h"
 #include "platform/qt/fixed_size.h"
@@ -13,20 +11,8 @@
 
 TSubForm* SubForm = nullptr;
 
-namespace {
-
-constexpr uint32_t kAqua = 0x00FFFF00;
-
-// The speed bar runs the other way from the delay: right is fast. Worked out wide, so that no
-// stored delay, however far out, can overflow on its way into the bar's range.
-int DelayPosition(int32_t delay) {
-  return static_cast<int>(std::clamp<int64_t>(int64_t{101} - delay, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 TSubForm::TSubForm(SettingsFiles files, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::SubForm>()), files_(std::move(files)) {
+    : QWidget(parent), ui(std::make_unique<Ui::SubForm>()), rules_(std::move(files)) {
   ui->setupUi(this);
   // The layout was drawn for classic controls, whose group-box frames run through their
   // captions; with frames drawn below the caption the radio group's row would sit on its frame.
@@ -93,36 +79,36 @@ bool TSubForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSubForm::FormCreate() {
-  const Settings settings = LoadDialogSettings(files_.Read);
-  ui->scrNumber->setValue(settings.Number + 1);
-  ui->scrLength->setValue(settings.Length);
-  ui->scrDelay->setValue(DelayPosition(settings.Delay));
-  ui->rgThick->SetItemIndex(settings.Thick - 1);
+  Show(rules_.FormCreate());
+  App()->SetHintColor(kSubFormHintColor);
+}
+
+void TSubForm::Show(const SubFormPositions& positions) {
+  ui->scrNumber->setValue(positions.Number);
+  ui->scrLength->setValue(positions.Length);
+  ui->scrDelay->setValue(positions.Delay);
+  ui->rgThick->SetItemIndex(positions.ThickIndex);
   scrNumberChange();
-  App()->SetHintColor(kAqua);
+}
+
+SubFormPositions TSubForm::Positions() const {
+  return {ui->scrNumber->value(), ui->scrLength->value(), ui->scrDelay->value(),
+          ui->rgThick->ItemIndex()};
 }
 
 void TSubForm::scrNumberChange() {
-  ui->scrNumber->setToolTip(QString::number(ui->scrNumber->value()) + QStringLiteral("本"));
-  ui->scrLength->setToolTip(QString::number(ui->scrLength->value()) + QStringLiteral("節"));
+  ui->scrNumber->setToolTip(
+      QString::fromStdString(TSubFormRules::NumberHint(ui->scrNumber->value())));
+  ui->scrLength->setToolTip(
+      QString::fromStdString(TSubFormRules::LengthHint(ui->scrLength->value())));
 }
 
 void TSubForm::btnNormalClick() {
-  ui->scrNumber->setValue(16);
-  ui->scrLength->setValue(10);
-  ui->scrDelay->setValue(71);
-  ui->rgThick->SetItemIndex(0);
-  scrNumberChange();
+  Show(TSubFormRules::Normal());
 }
 
 void TSubForm::btnOKClick() {
-  Settings settings;
-  settings.Number = static_cast<int16_t>(ui->scrNumber->value() - 1);
-  settings.Length = static_cast<int16_t>(ui->scrLength->value());
-  settings.Delay = 101 - ui->scrDelay->value();
-  settings.Thick = static_cast<int16_t>(ui->rgThick->ItemIndex() + 1);
-  settings.AllDraw = false;
-  SaveSettings(files_, settings);  // throws on a refused write: the dialog stays open
+  rules_.Save(Positions());  // throws on a refused write: the dialog stays open
   close();
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "settings/settings.h"
+#include "dialog/sub_form_rules.h"
 #include "settings/settings_location.h"
 
 namespace Ui {
@@ -29,13 +29,15 @@ class TSubForm : public QWidget {
 
  private:
   void FormCreate();
+  void Show(const SubFormPositions& positions);
+  SubFormPositions Positions() const;
   void scrNumberChange();
   void btnNormalClick();
   void btnOKClick();
   void btnCancelClick();
 
   std::unique_ptr<Ui::SubForm> ui;
-  SettingsFiles files_;
+  TSubFormRules rules_;
 };
 
 extern TSubForm* SubForm;

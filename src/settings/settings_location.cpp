@@ -1,16 +1,10 @@
 #include "settings/settings_location.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/core/executable_path.h"
 #include "settings/settings.h"
+#include "settings/settings_folder.h"
 
 namespace {
 
@@ -31,48 +25,6 @@ size_t CharacterLength(const std::string& text, size_t at) {
   return length;
 }
 
-bool IsAbsolute(const char* path) {
-  return path && path[0] == '/';
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool Writable(const std::string& path) {
-  return access(path.c_str(), W_OK) == 0;
-}
-
-bool ReadableFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
-}
-
-// Makes `folder` and every missing folder above it, each for the user alone; true when it is
-// a folder (through links too) at the end.
-bool MakeFolders(const std::string& folder) {
-  std::vector<std::string> missing;
-  std::string at = folder;
-  struct stat info {};
-  while (at != "/" && lstat(at.c_str(), &info) != 0 && errno == ENOENT) {
-    missing.push_back(at);
-    at = FolderOf(at);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-      return false;
-  }
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string PasswordHome() {
-  const passwd* entry = getpwuid(getuid());
-  return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
 }  // namespace
 
 std::string SettingsPathFor(const std::string& moduleFileName) {
@@ -91,33 +43,20 @@ std::string SettingsPathFor(const std::string& moduleFileName) {
   return moduleFileName.substr(0, dot) + ".ini";
 }
 
-SettingsFiles LocateSettings(const std::string& programPath, const char* xdgConfigHome,
-                             const char* home) {
+SettingsFiles LocateSettings(const std::string& programPath, const std::string& userFile) {
   SettingsFiles beside(SettingsPathFor(programPath));
-  if (beside.Save.empty() || Writable(FolderOf(beside.Save)) || Writable(beside.Save))
-    return beside;
-  std::string configHome;
-  if (IsAbsolute(xdgConfigHome))
-    configHome = xdgConfigHome;
-  else if (IsAbsolute(home))
-    configHome = std::string(home) + "/.config";
-  else
+  if (beside.Save.empty() || MayWrite(FolderOf(beside.Save)) || MayWrite(beside.Save) ||
+      userFile.empty())
     return beside;
   SettingsFiles user;
-  user.Save = configHome + "/quorix/quorix.ini";
-  user.Read = ReadableFile(user.Save) ? user.Save : beside.Read;
+  user.Save = userFile;
+  user.Read = IsReadableFile(user.Save) ? user.Save : beside.Read;
   user.MakeFolder = true;
   return user;
 }
 
 SettingsFiles CurrentSettingsFiles() {
-  const char* home = std::getenv("HOME");
-  std::string fromDatabase;
-  if (!IsAbsolute(home)) {
-    fromDatabase = PasswordHome();
-    home = fromDatabase.c_str();
-  }
-  return LocateSettings(ExecutablePath(), std::getenv("XDG_CONFIG_HOME"), home);
+  return LocateSettings(ExecutablePath(), CurrentUserSettingsFile());
 }
 
 void SaveSettings(const SettingsFiles& files, const Settings& settings) {

@@ -1,4 +1,5 @@
-// Files for tests: a private temporary directory per test, and whole-file reads and writes.
+// Files for tests on POSIX systems: a private temporary directory per test and whole-file reads
+// and writes (temp_dir.h), a file-size limit, and children run as another user.
 #pragma once
 
 #include <grp.h>
@@ -11,51 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-class TempDirTest : public testing::Test {
- protected:
-  void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quorix-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-            std::to_string(getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  // The names in a directory, to see that nothing (no temporary file) was left behind.
-  static std::set<std::string> Names(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-      names.insert(entry.path().filename().string());
-    return names;
-  }
-  std::set<std::string> Names() const { return Names(dir_); }
-
-  std::filesystem::path dir_;
-};
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << path;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+#include "platform/temp_dir.h"
 
 // While it lives, no file of this process may grow beyond `bytes`: a write past that fails
 // with EFBIG. Root is held to it as well, which makes it a way to refuse a write part-way.

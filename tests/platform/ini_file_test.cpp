@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/file_fixture.h"
+#include "platform/temp_dir.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST_F(IniFileTest, WritesPlainDecimalAndOneOrZero) {
   file.WriteBool("S", "Yes", true);
   file.WriteBool("S", "No", false);
   EXPECT_EQ(ReadBytes(Path("test.ini")),
-            "[S]\nZero=0\nLow=-2147483648\nHigh=2147483647\nYes=1\nNo=0\n");
+            NewFileText("[S]\nZero=0\nLow=-2147483648\nHigh=2147483647\nYes=1\nNo=0\n"));
   EXPECT_EQ(file.ReadInteger("S", "Low", 0), INT32_MIN);
   EXPECT_EQ(file.ReadInteger("S", "High", 0), INT32_MAX);
 }

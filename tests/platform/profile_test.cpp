@@ -3,14 +3,12 @@
 #include "platform/core/profile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/file_fixture.h"
+#include "platform/temp_dir.h"
 
 namespace {
 
@@ -79,7 +77,7 @@ TEST_F(ProfileTest, WriteChangesOneLineOrAddsLinesAndKeepsEveryOtherByte) {
     std::string before;
     std::string after;  // with Delay set to 30 in [Quorix]
   } cases[] = {
-      {"new file", "", "[Quorix]\nDelay=30\n"},
+      {"new file", "", NewFileText("[Quorix]\nDelay=30\n")},
       {"replace", "[Quorix]\nNumber=1\nDelay=1\nThick=1\n",
        "[Quorix]\nNumber=1\nDelay=30\nThick=1\n"},
       {"names match loosely", "[ quorix ]\n  DELAY = 1 \n", "[ quorix ]\nDelay=30\n"},
@@ -115,7 +113,7 @@ TEST_F(ProfileTest, WriteChangesOneLineOrAddsLinesAndKeepsEveryOtherByte) {
        "\xEF\xBB\xBF[Quorix]\nDelay=30\n"},
       {"byte-order mark, new key", "\xEF\xBB\xBF[Quorix]\r\nA=1\r\n",
        "\xEF\xBB\xBF[Quorix]\r\nA=1\r\nDelay=30\r\n"},
-      {"byte-order mark alone", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Quorix]\nDelay=30\n"},
+      {"byte-order mark alone", "\xEF\xBB\xBF", NewFileText("\xEF\xBB\xBF[Quorix]\nDelay=30\n")},
       {"byte-order mark, other section", "\xEF\xBB\xBF[Other]\n",
        "\xEF\xBB\xBF[Other]\n[Quorix]\nDelay=30\n"},
       {"a mark later is part of its line", "[A]\n\xEF\xBB\xBF[Quorix]\n",
@@ -130,77 +128,6 @@ TEST_F(ProfileTest, WriteChangesOneLineOrAddsLinesAndKeepsEveryOtherByte) {
   }
 }
 
-TEST_F(ProfileTest, WriteKeepsTheModeAndWritesThroughSymlinks) {
-  WriteBytes(Path("kept.ini"), "[Quorix]\n");
-  chmod(Path("kept.ini").c_str(), 0640);
-  ASSERT_TRUE(WriteProfileString(Path("kept.ini"), "Quorix", "Delay", "30"));
-  struct stat info {};
-  ASSERT_EQ(stat(Path("kept.ini").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-
-  const mode_t oldMask = umask(022);
-  ASSERT_TRUE(WriteProfileString(Path("new.ini"), "Quorix", "Delay", "30"));
-  umask(oldMask);
-  ASSERT_EQ(stat(Path("new.ini").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0644u);
-
-  // A relative link to a link to the file, and a dangling link whose target does not exist yet.
-  std::filesystem::create_directories(dir_ / "real");
-  WriteBytes(Path("real/target.ini"), "; mine\n");
-  std::filesystem::create_symlink("real/target.ini", dir_ / "hop.ini");
-  std::filesystem::create_symlink("hop.ini", dir_ / "link.ini");
-  std::filesystem::create_symlink("real/later.ini", dir_ / "dangling.ini");
-  for (const char* link : {"link.ini", "dangling.ini"}) {
-    SCOPED_TRACE(link);
-    ASSERT_TRUE(WriteProfileString(Path(link), "Quorix", "Delay", "30"));
-    EXPECT_TRUE(std::filesystem::is_symlink(Path(link)));
-    EXPECT_EQ(ReadProfileString(Path(link), "Quorix", "Delay"), "30");
-  }
-  EXPECT_EQ(ReadBytes(Path("real/target.ini")), "; mine\n[Quorix]\nDelay=30\n");
-  EXPECT_EQ(ReadBytes(Path("real/later.ini")), "[Quorix]\nDelay=30\n");
-  EXPECT_EQ(Names(dir_ / "real"), (std::set<std::string>{"target.ini", "later.ini"}));
-}
-
-TEST_F(ProfileTest, RefusedWriteLeavesEverythingAsItWas) {
-  WriteBytes(Path("afile"), "not a directory");
-  std::filesystem::create_directory(dir_ / "adir");
-  ASSERT_EQ(mkfifo(Path("fifo.ini").c_str(), 0644), 0);
-  std::filesystem::create_symlink("loop2.ini", dir_ / "loop1.ini");
-  std::filesystem::create_symlink("loop1.ini", dir_ / "loop2.ini");
-  const std::set<std::string> before = Names();
-
-  const std::string paths[] = {
-      Path("afile/quorix.ini"),              // the directory is a regular file
-      Path(std::string(300, 'q') + ".ini"),  // the name is too long
-      Path("missing/quorix.ini"),            // directories are not made
-      Path("adir"),                          // a directory in place of the file
-      Path("fifo.ini"),                      // something that is not a regular file
-      Path("loop1.ini"),                     // links that never end
-      "/proc/quorix.ini",                    // a file system that takes no new files
-      "",
-  };
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    EXPECT_FALSE(WriteProfileString(path, "Quorix", "Delay", "30"));
-    EXPECT_EQ(ReadProfileString(path, "Quorix", "Delay"), std::nullopt);
-  }
-  EXPECT_EQ(Names(), before);
-  EXPECT_EQ(ReadBytes(Path("afile")), "not a directory");
-  EXPECT_TRUE(std::filesystem::is_fifo(Path("fifo.ini")));
-}
-
-TEST_F(ProfileTest, WriteRefusedPartWayLeavesTheOldFile) {
-  const std::string old = "; settings\n[Quorix]\nDelay=1\n";
-  WriteBytes(Path("test.ini"), old);
-  const std::set<std::string> before = Names();
-  {
-    FileSizeLimit limit(old.size() + 1);  // the new text is longer by one byte too many
-    EXPECT_FALSE(WriteProfileString(Path("test.ini"), "Quorix", "Delay", "300"));
-  }
-  EXPECT_EQ(ReadBytes(Path("test.ini")), old);
-  EXPECT_EQ(Names(), before);
-}
-
 TEST_F(ProfileTest, SeveralKeysGoInOneWriteEachAsItWouldGoAlone) {
   const std::vector<ProfileEntry> five = {{"Quorix", "Number", "15"},
                                           {"Quorix", "Length", "10"},
@@ -213,7 +140,8 @@ TEST_F(ProfileTest, SeveralKeysGoInOneWriteEachAsItWouldGoAlone) {
     std::vector<ProfileEntry> entries;
     std::string after;
   } cases[] = {
-      {"new file", "", five, "[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0\n"},
+      {"new file", "", five,
+       NewFileText("[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0\n")},
       {"CRLF, comments, some keys there, the section in the middle",
        "; mine\r\n[Quorix]\r\n; speed\r\nDELAY = 5\r\nAllDraw=1\r\n\r\n[Other]\r\nA=1", five,
        "; mine\r\n[Quorix]\r\n; speed\r\nDelay=30\r\nAllDraw=0\r\nNumber=15\r\nLength=10\r\n"

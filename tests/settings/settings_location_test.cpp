@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -106,7 +107,13 @@ TEST_F(SettingsLocationTest, BesideTheProgramUnlessTheUserMayNotWriteThere) {
     const std::string read = pathOf(c.read), save = pathOf(c.save);
     const bool makeFolder = c.save != Where::Beside;
     EXPECT_EQ(RunAsUser([&] {
-                const SettingsFiles files = LocateSettings(program, xdgVar, homeValue.c_str());
+                const SettingsFiles files = LocateSettings(
+                    program, UserSettingsFile([&](const std::string& name) {
+                      const char* value = name == "XDG_CONFIG_HOME" ? xdgVar
+                                          : name == "HOME"          ? homeValue.c_str()
+                                                                    : nullptr;
+                      return value ? std::optional<std::string>(value) : std::nullopt;
+                    }));
                 if (files.Read == read && files.Save == save && files.MakeFolder == makeFolder)
                   return 0;
                 std::fprintf(stderr, "read %s, save %s, make %d\n", files.Read.c_str(),
@@ -118,7 +125,7 @@ TEST_F(SettingsLocationTest, BesideTheProgramUnlessTheUserMayNotWriteThere) {
 }
 
 TEST_F(SettingsLocationTest, NoProgramPathStaysNoFile) {
-  const SettingsFiles files = LocateSettings("", nullptr, "/home/u");
+  const SettingsFiles files = LocateSettings("", "/home/u/.config/quorix/quorix.ini");
   EXPECT_EQ(files.Read, "");
   EXPECT_EQ(files.Save, "");
   EXPECT_FALSE(files.MakeFolder);

@@ -2,58 +2,23 @@
 // refused save is reported, and that no file content can upset a read.
 #include "settings/settings.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
 
 #include "platform/core/executable_path.h"
 #include "platform/core/profile.h"
-#include "platform/file_fixture.h"
+#include "platform/temp_dir.h"
+#include "settings/settings_cases.h"
 #include "settings/settings_location.h"
-
-// Internal linkage at global scope, so that gtest finds them by argument lookup.
-static bool operator==(const Settings& a, const Settings& b) {
-  return a.Number == b.Number && a.Length == b.Length && a.Delay == b.Delay && a.Thick == b.Thick &&
-         a.AllDraw == b.AllDraw;
-}
-
-static void PrintTo(const Settings& s, std::ostream* out) {
-  *out << "{Number " << s.Number << ", Length " << s.Length << ", Delay " << s.Delay << ", Thick "
-       << s.Thick << ", AllDraw " << s.AllDraw << "}";
-}
 
 namespace {
 
 using namespace std::string_literals;
-using SettingsTest = TempDirTest;
-
-Settings Make(int16_t number, int16_t length, int32_t delay, int16_t thick, bool allDraw) {
-  Settings settings;
-  settings.Number = number;
-  settings.Length = length;
-  settings.Delay = delay;
-  settings.Thick = thick;
-  settings.AllDraw = allDraw;
-  return settings;
-}
-
-const Settings kDefaults = Make(15, 10, 30, 1, false);
-
-// The message a refused save raises; empty when the save went through.
-std::string SaveError(const std::string& path, const Settings& settings) {
-  try {
-    SaveSettings(path, settings);
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return "";
-}
 
 TEST(SettingsPath, ExtensionReplacedOrAppended) {
   struct Case {
@@ -148,12 +113,13 @@ TEST_F(SettingsTest, DialogLeavesAllDrawAlone) {
 TEST_F(SettingsTest, SaveWritesTheFiveKeysInOrder) {
   SaveSettings(Path("quorix.ini"), kDefaults);
   EXPECT_EQ(ReadBytes(Path("quorix.ini")),
-            "[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0\n");
+            NewFileText("[Quorix]\nNumber=15\nLength=10\nDelay=30\nThick=1\nAllDraw=0\n"));
 
   const Settings extremes = Make(-32768, 32767, INT32_MIN, 0, true);
   SaveSettings(Path("quorix.ini"), extremes);
   EXPECT_EQ(ReadBytes(Path("quorix.ini")),
-            "[Quorix]\nNumber=-32768\nLength=32767\nDelay=-2147483648\nThick=0\nAllDraw=1\n");
+            NewFileText(
+                "[Quorix]\nNumber=-32768\nLength=32767\nDelay=-2147483648\nThick=0\nAllDraw=1\n"));
   EXPECT_EQ(LoadSaverSettings(Path("quorix.ini")), extremes);
   EXPECT_EQ(Names(), std::set<std::string>{"quorix.ini"});
 }
@@ -251,20 +217,25 @@ TEST_F(SettingsTest, FileTooLargeForSettingsReadsAsAbsentAndRefusesASave) {
   const std::string small = "[Quorix]\nNumber=7\n";
   struct Case {
     const char* name;
-    off_t size;  // the small file, then a hole up to this size
+    uintmax_t size;  // the small file, then a hole up to this size
     Settings loaded;
     bool saved;
   } cases[] = {
       {"well under the limit", 4096, Make(7, 10, 30, 1, false), true},
       {"one byte over the limit", kProfileSizeLimit + 1, kDefaults, false},
       {"2 MB", 2 << 20, kDefaults, false},
-      {"1 TB", off_t{1} << 40, kDefaults, false},
+      {"1 TB", uintmax_t{1} << 40, kDefaults, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Path("quorix.ini");
     WriteBytes(path, small);
-    ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+    std::error_code error;
+    std::filesystem::resize_file(path, c.size, error);
+    // Not every file system holds a file of 1 TB (wine refuses one beyond its limit).
+    if (error && c.size > (uintmax_t{1} << 32))
+      continue;
+    ASSERT_FALSE(error) << error.message();
     EXPECT_EQ(LoadSaverSettings(path), c.loaded);
     EXPECT_EQ(LoadDialogSettings(path), c.loaded);
     const Settings saved = Make(1, 2, 3, 2, false);
@@ -275,7 +246,7 @@ TEST_F(SettingsTest, FileTooLargeForSettingsReadsAsAbsentAndRefusesASave) {
       std::string start(small.size(), '\0');
       std::ifstream(path, std::ios::binary).read(start.data(), start.size());
       EXPECT_EQ(start, small);
-      EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(c.size));
+      EXPECT_EQ(std::filesystem::file_size(path), c.size);
     }
     EXPECT_EQ(Names(), std::set<std::string>{"quorix.ini"});
   }
@@ -289,58 +260,6 @@ TEST_F(SettingsTest, ByteOrderMarkBeforeTheSectionIsKept) {
   EXPECT_EQ(
       ReadBytes(Path("quorix.ini")),
       "\xEF\xBB\xBF[Quorix]\r\nNumber=15\r\nAllDraw=0\r\nLength=10\r\nDelay=30\r\nThick=1\r\n");
-}
-
-TEST_F(SettingsTest, SaveUnderAFileSizeLimitRaisesTheError) {
-  // As under "ulimit -f 0": the write fails like any other, and the program lives on.
-  WriteBytes(Path("old.ini"), "[Quorix]\nNumber=7\n");
-  for (const char* name : {"old.ini", "new.ini"}) {
-    SCOPED_TRACE(name);
-    const std::string path = Path(name);
-    const int code = RunInChild([&] {
-      signal(SIGXFSZ, SIG_DFL);
-      const rlimit none{0, RLIM_INFINITY};
-      setrlimit(RLIMIT_FSIZE, &none);
-      return SaveError(path, kDefaults) == path + " に書き込めません" ? 0 : 1;
-    });
-    EXPECT_EQ(code, 0) << (code == 128 + SIGXFSZ ? "killed by SIGXFSZ" : "");
-  }
-  EXPECT_EQ(ReadBytes(Path("old.ini")), "[Quorix]\nNumber=7\n");
-  EXPECT_EQ(Names(), std::set<std::string>{"old.ini"});
-}
-
-TEST_F(SettingsTest, ReadOnlySettingsFileIsARefusedSave) {
-  // Root may write any file: as root the user is the unprivileged one, in a folder of its own.
-  const bool root = geteuid() == 0;
-  const std::string path = Path("quorix.ini");
-  WriteBytes(path, "[Quorix]\nNumber=7\n");
-  chmod(path.c_str(), 0444);
-  if (root) {
-    ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
-  }
-  EXPECT_EQ(
-      RunInChild([&] { return SaveError(path, kDefaults) == path + " に書き込めません" ? 0 : 1; },
-                 root),
-      0);
-  EXPECT_EQ(ReadBytes(path), "[Quorix]\nNumber=7\n");
-  EXPECT_EQ(Names(), std::set<std::string>{"quorix.ini"});
-}
-
-TEST_F(SettingsTest, WhatIsNoReadableFileGivesTheDefaults) {
-  std::filesystem::create_directory(dir_ / "adir");
-  ASSERT_EQ(mkfifo(Path("fifo.ini").c_str(), 0644), 0);  // opening it to read would block
-  WriteBytes(Path("locked.ini"), "[Quorix]\nNumber=7\n");
-  chmod(Path("locked.ini").c_str(), 0);
-  for (const char* name : {"adir", "fifo.ini"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(LoadSaverSettings(Path(name)), kDefaults);
-    EXPECT_NE(SaveError(Path(name), kDefaults), "");
-  }
-  if (geteuid() != 0) {  // the owner's permission bits stop nothing for root
-    EXPECT_EQ(LoadSaverSettings(Path("locked.ini")), kDefaults);
-    EXPECT_NE(SaveError(Path("locked.ini"), kDefaults), "");  // it would lose the file
-  }
 }
 
 }  // namespace

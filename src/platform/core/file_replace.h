@@ -29,6 +29,14 @@
 //   the old length and is then cut; for a longer one the file grows by blank lines first
 //   (nothing is touched when that fails) and the new text goes in with one write. Should a step
 //   fail, the old bytes are put back as far as the system lets us.
+//
+// On Windows (win32/file_replace.cpp) the same steps go through the system's calls: the temporary
+// file is open and shared with no one while it is written (a leftover is one that can be
+// deleted), flushed (FlushFileBuffers), then takes the old file's place by ReplaceFileW, which
+// keeps its attributes and security, or a new file's by MoveFileExW with write-through; a
+// read-only file is refused; the in-place update holds LockFileEx on the whole file. Paths are
+// UTF-8 and reach the system as UTF-16; no symlink is followed by hand, and the size limit's
+// signal has no counterpart there.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +51,6 @@ FileRead ReadSmallFile(const std::string& path, size_t limit, std::string& conte
 bool RewriteFile(const std::string& path, size_t limit,
                  const std::function<std::string(std::string_view)>& edit);
 
-// The lock call that the writes make (flock); tests put a refusing one in its place to play a
-// file system without locks.
+// The lock call that the POSIX writes make (flock); tests put a refusing one in its place to play
+// a file system without locks.
 extern int (*gFileLockCall)(int fd, int operation);

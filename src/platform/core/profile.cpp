@@ -117,10 +117,12 @@ Place Locate(std::string_view text, std::string_view section, std::string_view k
   return place;
 }
 
-// The file's own line break: that of its first line, "\n" when it has none.
+// The file's own line break: that of its first line, the system's when it has none.
 std::string_view LineBreakOf(std::string_view text) {
   const size_t newline = text.find('\n');
-  if (newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r')
+  if (newline == std::string_view::npos)
+    return NewFileLineBreak();
+  if (newline > 0 && text[newline - 1] == '\r')
     return "\r\n";
   return "\n";
 }

@@ -11,7 +11,8 @@
 //   lines, anything else) are kept and skipped; so are keys before the first section.
 // - A write changes one line or adds lines; every other byte stays as it was. A new key goes
 //   after the last key of its section, a new section at the end of the file. Added lines end
-//   in "\r\n" when the file's first line does, else in "\n".
+//   in "\r\n" when the file's first line does, in "\n" when it ends in that, and in the
+//   system's own line break (NewFileLineBreak) in a text that has none yet.
 //
 // The files (ReadProfileText, ReadProfileString, WriteProfileString, WriteProfileStrings) promise:
 // - A missing or unreadable file, one that is not a regular file, and one larger than
@@ -33,6 +34,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The line break of a text file that has none yet: "\r\n" on Windows, "\n" elsewhere (one file
+// per system).
+std::string_view NewFileLineBreak();
 
 // A profile holds a few short lines; what is larger than this is no profile of ours.
 inline constexpr size_t kProfileSizeLimit = size_t{1} << 20;

@@ -5,6 +5,9 @@
 // server, a modal loop, a slow shutdown), the alarm ends the process with the status it would
 // have ended with anyway, using nothing but async-signal-safe calls. A signal that arrives
 // before the toolkit exists waits in the pipe until the loop reads it.
+//
+// POSIX systems only (posix/signals.cpp): Windows sends a GUI program no such signals, and its
+// saver and dialog end by their windows' messages (WM_CLOSE, WM_ENDSESSION).
 #pragma once
 
 // How a termination signal ends the program: with exit code 0 (the saver and the dialog), or

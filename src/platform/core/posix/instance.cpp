@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr char kLockName[] = "quorix.lock";
+std::string gLockName = "quorix.lock";
 
 int gLockFd = -1;
 
@@ -127,22 +127,22 @@ DirFd TemporaryDirectory() {
 // ours to replace.
 int OpenLockFile(const DirFd& dir) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int fd =
-        openat(dir.Fd(), kLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = openat(dir.Fd(), gLockName.c_str(),
+                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     struct stat info {};
     if (fd >= 0) {
       if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         return fd;
       close(fd);
     }
-    if (fstatat(dir.Fd(), kLockName, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(dir.Fd(), gLockName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
       continue;
     // A file of ours without read permission: another copy may hold its lock, so keep the file.
     if (S_ISREG(info.st_mode) && Mine(info) && (info.st_mode & S_IRUSR) == 0) {
-      fchmodat(dir.Fd(), kLockName, 0600, 0);
+      fchmodat(dir.Fd(), gLockName.c_str(), 0600, 0);
       continue;
     }
-    if (unlinkat(dir.Fd(), kLockName, S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0)
+    if (unlinkat(dir.Fd(), gLockName.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0)
       return -1;
   }
   return -1;
@@ -160,6 +160,10 @@ void ForEachLockPlace(Visit visit) {
 }
 
 }  // namespace
+
+void SetInstanceName(std::string name) {
+  gLockName = std::move(name) + ".lock";
+}
 
 std::string InstanceLockDirectory() {
   std::string path;

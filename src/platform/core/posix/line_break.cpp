@@ -1,0 +1,5 @@
+#include "platform/core/profile.h"
+
+std::string_view NewFileLineBreak() {
+  return "\n";
+}
