@@ -2,8 +2,8 @@
 // heaviest settings the dialog allows.
 #include <benchmark/benchmark.h>
 
+#include "image_canvas.h"
 #include "platform/core/random.h"
-#include "platform/qt/image_canvas.h"
 #include "saver/streaks.h"
 
 namespace {
@@ -20,7 +20,7 @@ void Step(benchmark::State& state, FieldSettings settings) {
 
   for (auto _ : state) {
     StepField(settings, canvas, random, kScreen);
-    benchmark::DoNotOptimize(canvas.Image().constBits());
+    benchmark::DoNotOptimize(canvas.Pixels().data());
   }
   benchmark::ClobberMemory();
 }

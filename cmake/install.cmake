@@ -12,22 +12,25 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/debian/changelog)
   endif()
 endif()
 
-# The saver's Wayland module, in the folder where the program finds the dialog's.
+# The saver's Wayland module, in the program's folder of modules (beside the dialog's).
 install(TARGETS quorix-wayland LIBRARY DESTINATION ${QUORIX_MODULE_INSTALL_DIR})
 
-# The icon at each hicolor size, scaled from the 32x32 one when building.
-add_executable(scale_icon ${CMAKE_SOURCE_DIR}/tools/scale_icon.cpp)
-target_link_libraries(scale_icon PRIVATE Qt6::Gui)
+# The icon at each hicolor size, scaled from the 32x32 one when building (by the toolkit: none
+# without it).
 set(icons)
-foreach(size 16 32 48 64)
-  set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/quorix.png)
-  add_custom_command(OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
-    COMMAND scale_icon ${CMAKE_SOURCE_DIR}/resources/quorix.png ${size} ${icon}
-    DEPENDS scale_icon ${CMAKE_SOURCE_DIR}/resources/quorix.png VERBATIM)
-  list(APPEND icons ${icon})
-  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-endforeach()
+if(TARGET Qt6::Gui)
+  add_executable(scale_icon ${CMAKE_SOURCE_DIR}/tools/scale_icon.cpp)
+  target_link_libraries(scale_icon PRIVATE Qt6::Gui)
+  foreach(size 16 32 48 64)
+    set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/quorix.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+      COMMAND scale_icon ${CMAKE_SOURCE_DIR}/resources/quorix.png ${size} ${icon}
+      DEPENDS scale_icon ${CMAKE_SOURCE_DIR}/resources/quorix.png VERBATIM)
+    list(APPEND icons ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
 
 # The manual page, with the version filled in and compressed as Debian's policy wants it.
 configure_file(${CMAKE_SOURCE_DIR}/resources/quorix.1 ${CMAKE_BINARY_DIR}/man/quorix.1 @ONLY)

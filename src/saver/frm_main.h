@@ -1,9 +1,8 @@
-// The saver window: black, borderless, over the whole screen and above everything else. It
-// animates the streaks from the application's idle hook, one step per frame, and the first key,
-// button, wheel turn or real mouse movement closes it, which ends the program.
-//
-// How the picture reaches the screen and how input arrives is the presenter's; the rules of the
-// window are here.
+// The saver's form: the rules of the saver window, on whichever presenter shows it. It is no
+// window itself: the presenter's windows or surfaces (black, borderless, over every monitor and
+// above everything else) show its picture, and bring it the display's input. It animates the
+// streaks from the application's idle hook, one step per frame, and the first key, button, wheel
+// turn or real mouse movement closes it, which ends the program.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +24,8 @@ extern TPoint MouseOrigin;
 
 class TfrmMain {
  public:
-  // Creates the window on `presenter` (FormCreate runs here) and installs Effect as `app`'s idle
-  // hook; Show() puts it on the screen.
+  // Creates the form on `presenter` (FormCreate runs here), listens to its input and installs
+  // Effect as `app`'s idle hook; Show() has the presenter put its windows on the screen.
   TfrmMain(TPresenter& presenter, SaverApplication& app,
            const std::string& settingsPath = CurrentSettingsFiles().Read);
   ~TfrmMain();
@@ -34,7 +33,8 @@ class TfrmMain {
   void Show();
   // One frame: a step of the field, shown, then the wait.
   void Effect(bool& done);
-  // Closes the window once (FormClose runs); the program ends after the running handler.
+  // Closes the form once (FormClose runs) and has the presenter take its windows away; the
+  // program ends after the running handler.
   void Close();
   bool Closed() const { return closed_; }
 

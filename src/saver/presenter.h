@@ -1,24 +1,17 @@
-// How the saver's picture reaches the screen and how input reaches the saver: one presenter,
-// picked once at start for the display in use (X11 here; the offscreen one for tests).
+// The saver on one display system, picked once at start for the display in use: how the picture
+// reaches the screen, how the display's input reaches the saver (handed on to the SaverInput it
+// is given), and the event source that the loop waits on and dispatches. The presenters: on X
+// (x_presenter.h), on Wayland (in its module), and a recording one in the tests.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/core/canvas.h"
+#include "platform/core/event_source.h"
+#include "platform/core/saver_input.h"
 #include "saver/streaks.h"
 
-struct SaverInput {
-  std::function<void()> Key;
-  std::function<void()> Click;  // any button, the wheel and touch too
-  // A position in the picture's pixels; `elsewhere` on another X screen than the picture's,
-  // whose coordinates are the same and so tell nothing apart.
-  std::function<void(int x, int y, bool elsewhere)> Move;
-  // The window was asked to close, as a window manager's close button does.
-  std::function<void()> Close;
-};
-
-class TPresenter {
+class TPresenter : public EventSource {
  public:
   virtual ~TPresenter() = default;
 
@@ -43,11 +36,4 @@ class TPresenter {
   virtual bool Unseen() { return false; }
   // The display has gone (its connection broke) or the window it drew into no longer exists.
   virtual bool Gone() const = 0;
-
-  // For the application frame's sleep: the display's descriptor (-1: none), whether the sleep
-  // must not wait on it (events already read off it, or the display gone), and the dispatch
-  // (reading the display only when `readable`).
-  virtual int Descriptor() const = 0;
-  virtual bool Pending() = 0;
-  virtual void Dispatch(bool readable) = 0;
 };

@@ -18,14 +18,10 @@ TPresenter* Open(char* error, size_t size) {
   return presenter.release();
 }
 
-short Events(const TPresenter* presenter) {
-  return static_cast<const TWaylandPresenter*>(presenter)->Events();
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const QuorixWaylandModule*
 QuorixWaylandModuleEntry() {
-  static const QuorixWaylandModule module{kQuorixWaylandModuleVersion, Open, Events};
+  static const QuorixWaylandModule module{kQuorixWaylandModuleVersion, Open};
   return &module;
 }

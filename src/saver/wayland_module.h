@@ -9,16 +9,13 @@
 
 extern "C" {
 
-constexpr int kQuorixWaylandModuleVersion = 1;
+constexpr int kQuorixWaylandModuleVersion = 2;
 
 struct QuorixWaylandModule {
   int Version;
   // The presenter, owned by the caller (delete it), or null with one line in `error` (cut to
   // `size` bytes, NUL included) where no compositor answers or it cannot show us.
   TPresenter* (*Open)(char* error, size_t size);
-  // The events the frame's sleep waits for on the presenter's descriptor (POLLOUT as well while
-  // requests wait to be written).
-  short (*Events)(const TPresenter* presenter);
 };
 
 // The module's one exported symbol.

@@ -30,16 +30,8 @@ std::unique_ptr<TWaylandPresenter> TWaylandPresenter::Open(std::string& error) {
   std::unique_ptr<TWaylandPresenter> p(new TWaylandPresenter(std::move(c)));
   TWaylandPresenter* presenter = p.get();
   p->c_->SetOnChange([presenter] { presenter->FollowOutputs(); });
-  p->c_->SetInput({
-      [presenter] {
-        if (presenter->listener_.Key)
-          presenter->listener_.Key();
-      },
-      [presenter] {
-        if (presenter->listener_.Click)
-          presenter->listener_.Click();
-      },
-      [presenter](wl_surface* surface, double x, double y) { presenter->Moved(surface, x, y); },
+  p->c_->SetInput(&p->listener_, [presenter](wl_surface* surface, double x, double y) {
+    presenter->Moved(surface, x, y);
   });
   p->FollowOutputs();
   // The first configures, so that the picture starts at its size.
@@ -64,7 +56,7 @@ TWaylandPresenter::TWaylandPresenter(std::unique_ptr<WlConnection> c)
 
 TWaylandPresenter::~TWaylandPresenter() {
   c_->SetOnChange(nullptr);
-  c_->SetInput({});
+  c_->SetInput(nullptr, {});
   screens_.clear();
 }
 
@@ -220,7 +212,7 @@ void TWaylandPresenter::Present() {
     KeepKeyboard();
   Screen* main = Main();
   if (main && main->Surface && main->Surface->Ready() && fault_.empty())
-    ShowPicture(*main->Surface, main->Surface->Configured());
+    ShowPicture(*main->Surface, main->Surface->ConfigureUnanswered());
 }
 
 // KWin sends no frame callbacks to what its lock screen covers, and sway none to an output

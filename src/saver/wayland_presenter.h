@@ -39,7 +39,7 @@ class TWaylandPresenter final : public TPresenter {
   int Descriptor() const override { return c_->Descriptor(); }
   bool Pending() override { return c_->Pending(); }
   void Dispatch(bool readable) override;
-  short Events() const { return c_->Events(); }
+  bool WaitsToWrite() const override { return c_->WaitsToWrite(); }
 
   // On the layer shell (else on full-screen toplevels).
   bool OnLayers() const { return c_->LayerShell() != nullptr; }

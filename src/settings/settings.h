@@ -13,12 +13,8 @@ struct Settings {
   bool AllDraw = false;
 };
 
-// The settings file for a program file: its extension replaced by ".ini", or ".ini" appended.
-// Empty for an empty name.
-std::string SettingsPathFor(const std::string& moduleFileName);
-// The settings file of the running program; empty when the program's path cannot be had. An
-// empty path loads the defaults and refuses every save ("quorix.ini に書き込めません").
-std::string SettingsPath();
+// An empty path (the program's own cannot be had) loads the defaults and refuses every save
+// ("quorix.ini に書き込めません"). Where the file lies is settings_location.h's.
 
 // The saver reads all five keys; the dialog reads Number, Length, Delay and Thick. The file is
 // read once per load.

@@ -1,16 +1,20 @@
 // Which settings file a run reads and which one the dialog saves to.
 //
-// Beside the program (SettingsPath()) as long as the user may write there: the program's folder
-// is writable, or a quorix.ini in it is. Otherwise the program is a shared install (/usr/bin, an
-// administrator's /usr/local/bin, C:\Program Files) and each user has a settings file of their
-// own (UserSettingsFile): there the user's file is read while it is a readable file, else the one
-// beside the program (the administrator's defaults); the dialog saves to the user's file, making
-// its folders first (for the user alone).
+// Beside the program (SettingsPathFor its path) as long as the user may write there: the
+// program's folder is writable, or a quorix.ini in it is. Otherwise the program is a shared install
+// (/usr/bin, an administrator's /usr/local/bin, C:\Program Files) and each user has a settings file
+// of their own (UserSettingsFile): there the user's file is read while it is a readable file, else
+// the one beside the program (the administrator's defaults); the dialog saves to the user's file,
+// making its folders first (for the user alone).
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+
+// The settings file for a program file: its extension replaced by ".ini", or ".ini" appended.
+// Empty for an empty name.
+std::string SettingsPathFor(const std::string& moduleFileName);
 
 struct SettingsFiles {
   SettingsFiles() = default;

@@ -107,15 +107,8 @@ XState ProbeX() {
       if (screenNumber != 0)
         continue;
       const xcb_screen_t* screen = screens.data;
-      bool trueColour = false;
-      for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
-           xcb_depth_next(&depths)) {
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
-             xcb_visualtype_next(&visuals)) {
-          if (visuals.data->visual_id == screen->root_visual)
-            trueColour = visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR;
-        }
-      }
+      const xcb_visualtype_t* visual = FindVisual(*screen, screen->root_visual);
+      const bool trueColour = visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR;
       state = trueColour && screen->root_depth >= 15 ? XState::Fine : XState::Unsupported;
       break;
     }

@@ -27,14 +27,14 @@
 #include "saver/frm_main.h"
 #include "saver/x_presenter.h"
 #include "settings/settings_location.h"
-#include "startup/dialog_module.h"
+#include "startup/dialog_loader.h"
 #include "startup/display_check.h"
 #include "startup/mode.h"
 #include "startup/options.h"
 #include "startup/target.h"
 #include "startup/text_encoding.h"
 #include "startup/usage.h"
-#include "startup/wayland_module.h"
+#include "startup/wayland_loader.h"
 
 // How the system's screen-saver hosts know us: kept in a section of its own, so tools can read
 // it without running the program (readelf -p .quorix_ident quorix).
@@ -86,10 +86,10 @@ bool DescriptorsFree(int wanted) {
   return count >= wanted;
 }
 
-int RunModule(int (*QuorixModule::*run)(int, char**), int argc, char** argv) {
+int RunModule(int (*QuorixDialogModule::*run)(int, char**), int argc, char** argv) {
   UseUtf8Text();
   std::string error;
-  const QuorixModule* module = LoadDialogModule(error);
+  const QuorixDialogModule* module = LoadDialogModule(error);
   if (!module)
     return Fail(error);
   return (module->*run)(argc, argv);
@@ -99,7 +99,7 @@ int RunModule(int (*QuorixModule::*run)(int, char**), int argc, char** argv) {
 void ShowErrorBox(const std::string& caption, const std::string& text) {
   UseUtf8Text();
   std::string error;
-  const QuorixModule* module = LoadDialogModule(error);
+  const QuorixDialogModule* module = LoadDialogModule(error);
   if (!module || !module->ShowError(caption.c_str(), text.c_str()))
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
@@ -110,15 +110,14 @@ std::string DescribeX(XConnection::Failure failure) {
                                     : DisplayProblem::NoDisplay);
 }
 
-// The saver window on `presenter` as the main window, until it closes. `events`: what the sleep
-// waits for on the display's descriptor, where that is more than its input.
-int RunSaverWindow(SaverApplication& app, TPresenter& presenter, std::function<short()> events) {
-  app.SetDisplay({presenter.Descriptor(), [&] { return presenter.Pending(); },
-                  [&](bool readable) { presenter.Dispatch(readable); }, std::move(events)});
+// The saver window on `presenter` as the main window, until it closes.
+int RunSaverWindow(SaverApplication& app, TPresenter& presenter) {
+  app.SetEventSource(&presenter);
   TfrmMain form(presenter, app);
   frmMain = &form;
   form.Show();
   app.Run();
+  app.SetEventSource(nullptr);
   frmMain = nullptr;
   return 0;
 }
@@ -129,8 +128,8 @@ int RunSaverOnX(SaverApplication& app) {
   auto connection = XConnection::Open(failure, true, &refusal);
   if (!connection)
     return Fail(refusal.empty() ? DescribeX(failure) : DescribeXRefusal(refusal));
-  auto presenter = TXPresenter::OwnWindows(*connection);
-  return RunSaverWindow(app, *presenter, {});
+  TXPresenter presenter(*connection);
+  return RunSaverWindow(app, presenter);
 }
 
 // The Wayland side is a module of its own: a saver on X maps none of its libraries.
@@ -143,7 +142,7 @@ int RunSaverOnWayland(SaverApplication& app) {
   std::unique_ptr<TPresenter> presenter(module->Open(why, sizeof why));
   if (!presenter)
     return Fail(why);
-  return RunSaverWindow(app, *presenter, [&] { return module->Events(presenter.get()); });
+  return RunSaverWindow(app, *presenter);
 }
 
 // xscreensaver's ways of starting a hack: draw into its window until it sends SIGTERM.
@@ -160,18 +159,16 @@ int RunInForeignWindow(SaverApplication& app, StartMode mode, const std::string&
   if (!options)
     return Fail(error);
   const auto window = ForeignTarget(mode, commandLine, std::getenv("XSCREENSAVER_WINDOW"), error);
-  auto target = window ? TXPresenter::ForeignWindow(*connection, *window, error) : nullptr;
+  auto target = window ? TForeignWindow::Open(*connection, *window, error) : nullptr;
   if (!target)
     return Fail(error);
   const Settings settings = WithOptions(LoadSaverSettings(CurrentSettingsFiles().Read), *options);
-  app.SetDisplay({target->Descriptor(),
-                  [&] { return target->Pending(); },
-                  [&](bool readable) { target->Dispatch(readable); },
-                  {}});
+  app.SetEventSource(target.get());
   {
     TForeignSaver saver(*target, app, settings);
     app.Run();
   }
+  app.SetEventSource(nullptr);
   return 0;
 }
 
@@ -222,7 +219,7 @@ int main(int argc, char** argv) {
   if (mode == StartMode::Dialog) {
     if (TerminationSignal() != 0)
       return 0;
-    return RunModule(&QuorixModule::RunDialog, argc, argv);
+    return RunModule(&QuorixDialogModule::RunDialog, argc, argv);
   }
 
   SaverApplication app;

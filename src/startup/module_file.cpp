@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/core/module.h"
+#include "platform/core/executable_path.h"
 
 #ifndef QUORIX_MODULE_DIR
 #define QUORIX_MODULE_DIR "../lib/quorix"  // relative to the program's folder
@@ -95,7 +95,7 @@ std::string ModuleInstalled(const std::string& executable, const char* file) {
 void* OpenModule(const char* file, std::string& path, std::string& error) {
   // The program's own folder, links resolved: a link to the program elsewhere, or the name it
   // was started by, says nothing of where its module is.
-  std::string executable = ModuleFileName();
+  std::string executable = ExecutablePath();
   const bool resolved = !executable.empty();
   if (!resolved)
     executable = StartedAsItself();

@@ -54,26 +54,26 @@ one_line_exit_1() {
 # call Ran() and write "ran". CODE defines Ran() and may define `version` (else ours).
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 fake_module() {
-  local version=kQuorixModuleVersion
+  local version=kQuorixDialogModuleVersion
   [[ $2 == *"int version"* ]] && version=version
   g++ -shared -fPIC -std=c++20 -I "$SOURCE/src" -o "$1" -x c++ - <<EOF || fail "cannot build $1"
 #include <cstdio>
-#include "dialog/module.h"
+#include "dialog/dialog_module.h"
 $2
 namespace {
 void Share(TerminationState*) {}
 int Run(int, char**) { Ran(); std::puts("ran"); return 0; }
 bool Show(const char*, const char*) { Ran(); std::puts("ran"); return true; }
-const QuorixModule kFake{$version, Share, Run, Show};
+const QuorixDialogModule kFake{$version, Share, Run, Show};
 }
-extern "C" const QuorixModule* QuorixModuleEntry() { return &kFake; }
+extern "C" const QuorixDialogModule* QuorixDialogModuleEntry() { return &kFake; }
 EOF
 }
 
 module=$WORK/bin/quorix-dialog.so
 mv "$module" "$WORK/module.so"
 fake_module "$WORK/other-version.so" \
-  'static void Ran() {} constexpr int version = kQuorixModuleVersion + 1;'
+  'static void Ran() {} constexpr int version = kQuorixDialogModuleVersion + 1;'
 fake_module "$WORK/unresolved.so" \
   'extern "C" void QuorixNoSuchFunction(); static void Ran() { QuorixNoSuchFunction(); }'
 # The loader maps what a library's headers name, past the end of a cut file (SIGBUS at the first

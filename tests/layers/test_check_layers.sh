@@ -27,11 +27,11 @@ put "$clean" saver/streaks.h '#include "platform/core/canvas.h"'
 put "$clean" saver/streaks.cpp '#include "saver/streaks.h"' '#include <algorithm>'
 put "$clean" saver/x_presenter.h '#include <xcb/xcb.h>' '#include "platform/x11/window.h"' \
   '#include "saver/streaks.h"' '#include "settings/settings.h"'
-put "$clean" dialog/module.h '#pragma once'
+put "$clean" dialog/dialog_module.h '#pragma once'
 put "$clean" dialog/sub_form.cpp '#include <QWidget>' '#include "ui_sub_form.h"' \
   '#include "settings/settings.h"'
 put "$clean" startup/mode.h '#pragma once'
-put "$clean" startup/main.cpp '#include "dialog/module.h"' '#include "saver/x_presenter.h"'
+put "$clean" startup/main.cpp '#include "dialog/dialog_module.h"' '#include "saver/x_presenter.h"'
 
 # what | taken or refused | file | its text (\n between lines) | the fault's line has this
 cases=(
@@ -76,7 +76,7 @@ cases=(
   'the clean tree|taken||'
   'blanks everywhere|taken|saver/x_covers.cpp|  #  include   <xcb/randr.h>  // monitors\n#include"saver/streaks.h"'
   'angle brackets downwards|taken|saver/x_covers.cpp|#include <platform/x11/window.h>'
-  'the dialog module header in start-up|taken|startup/mode.cpp|#include "dialog/module.h"'
+  'the dialog module header in start-up|taken|startup/mode.cpp|#include "dialog/dialog_module.h"'
   'a display header beside the field|taken|saver/wayland_presenter.cpp|#include <wayland-client.h>'
   'windows.h in the Windows core|taken|platform/core/win32/clock.cpp|#include <windows.h>\n#include "platform/core/canvas.h"'
   'the shell in the Windows settings|taken|settings/win32/settings_folder.cpp|#include <shlobj.h>\n#include "settings/settings.h"'

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/cursor.h"
+#include "platform/core/executable_path.h"
 #include "platform/core/instance.h"
-#include "platform/core/module.h"
 
 TEST(Cursor, HiddenWhileTheCountIsBelowZero) {
   std::vector<bool> told;
@@ -157,7 +157,7 @@ TEST_F(LockPlaces, AnUnusableLockFileIsMadeAnew) {
 }
 
 TEST(Module, FileNameIsTheRunningExecutable) {
-  const std::string path = ModuleFileName();
+  const std::string path = ExecutablePath();
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.front(), '/');
   EXPECT_EQ(std::filesystem::path(path).filename(), "test_platform");

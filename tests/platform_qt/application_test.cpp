@@ -50,64 +50,30 @@ TEST(ApplicationFrame, HandlerErrorIsShownAndTheLoopGoesOn) {
   App()->SetErrorPresenter(nullptr);
 }
 
-TEST(ApplicationFrame, IdleHookRunsUntilTheMainWindowCloses) {
-  // The hook asks to be called again at once (done = false) and closes the window on its third
-  // call; the loop must end after that call returns, with no fourth call.
-  QWidget window;
-  int calls = 0;
-  bool sawTerminated = false;
-  App()->SetOnIdle([&](bool& done) {
-    EXPECT_TRUE(done);
-    ++calls;
-    if (calls == 3) {
-      window.close();
-      App()->ProcessMessages();  // the quit request is found here, not dispatched further
-      sawTerminated = App()->Terminated();
-    }
-    done = false;
-  });
-  App()->Run(&window);
-  App()->SetOnIdle(nullptr);
-  EXPECT_EQ(calls, 3);
-  EXPECT_TRUE(sawTerminated);
-  EXPECT_TRUE(App()->Terminated());
-}
-
-TEST(ApplicationFrame, HookLeftDoneSleepsUntilTheNextEvent) {
-  // With done left true the loop waits for the next event instead of calling the hook again:
-  // over a 50 ms timer the hook runs a handful of times, not thousands.
-  QWidget window;
-  int calls = 0;
-  QTimer::singleShot(50, &window, [&] { window.close(); });
-  App()->SetOnIdle([&](bool&) { ++calls; });
-  App()->Run(&window);
-  App()->SetOnIdle(nullptr);
-  EXPECT_GE(calls, 1);
-  EXPECT_LE(calls, 5);
-}
-
 TEST(ApplicationFrame, ClosingIgnoredDoesNotEndTheProgram) {
   class Stubborn : public QWidget {
    public:
     bool allow = false;
+    int closes = 0;
 
    protected:
-    void closeEvent(QCloseEvent* e) override { allow ? e->accept() : e->ignore(); }
+    void closeEvent(QCloseEvent* e) override {
+      ++closes;
+      allow ? e->accept() : e->ignore();
+    }
   } window;
-  int calls = 0;
-  App()->SetOnIdle([&](bool& done) {
-    ++calls;
-    if (calls == 1)
-      window.close();  // refused
-    if (calls == 3) {
+  // The first close is refused and the loop goes on; the second, allowed, ends it.
+  QTimer::singleShot(0, &window, [&] {
+    window.close();
+    EXPECT_FALSE(App()->Terminated());
+    QTimer::singleShot(10, &window, [&] {
       window.allow = true;
       window.close();
-    }
-    done = false;
+    });
   });
   App()->Run(&window);
-  App()->SetOnIdle(nullptr);
-  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(window.closes, 2);
+  EXPECT_TRUE(App()->Terminated());
 }
 
 TEST(ApplicationFrame, ErrorBoxHasTheStopIconAndOneOkButton) {
@@ -147,20 +113,21 @@ TEST(ApplicationFrame, TerminationSignalsCloseTheMainWindow) {
         e->accept();
       }
     } window;
-    int calls = 0;
-    App()->SetOnIdle([&](bool& done) {
-      if (++calls == 1) {
-        raise(signal);
-        alarm(0);  // the handler's forced end would hide a failure here as a clean exit
-      }
-      done = calls > 1000;  // keep going until the signal has been seen, without spinning forever
+    bool leftOpen = false;
+    QTimer::singleShot(0, &window, [&] {
+      raise(signal);
+      alarm(0);  // the handler's forced end would hide a failure here as a clean exit
+    });
+    // Still open ten seconds on: closed here so that the test can fail.
+    QTimer::singleShot(10000, &window, [&] {
+      leftOpen = true;
+      window.close();
     });
     App()->Run(&window);
-    App()->SetOnIdle(nullptr);
     EXPECT_EQ(TerminationSignal(), signal);
     ForgetTerminationSignal();
+    EXPECT_FALSE(leftOpen);
     EXPECT_EQ(window.closes, 1);
-    EXPECT_LT(calls, 1000);
   }
 }
 
@@ -187,21 +154,15 @@ TEST(ApplicationFrame, TerminationSignalsEndTheProgramFromAModalBox) {
       }
     });
     poll.start(5);
-    int calls = 0;
-    App()->SetOnIdle([&](bool& done) {
-      if (++calls == 1) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-        QApplication::sendEvent(&window, &press);  // throws: the box runs until it is dismissed
-      }
-      done = calls > 1000;
+    QTimer::singleShot(0, &window, [&] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+      QApplication::sendEvent(&window, &press);  // throws: the box runs until it is dismissed
     });
     App()->Run(&window);
-    App()->SetOnIdle(nullptr);
     ForgetTerminationSignal();
     EXPECT_TRUE(boxShown);
     EXPECT_FALSE(leftOpen);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_LT(calls, 1000);
   }
 }

@@ -1,5 +1,3 @@
-#include "platform/qt/image_canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,9 +7,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "image_canvas.h"
+
 namespace {
 
-constexpr QRgb kBlack = 0xFF000000;
+// The canvas's pixels as the toolkit's image, whose layout (RGB32) they share.
+QImage Image(const ImageCanvas& canvas) {
+  return QImage(reinterpret_cast<const uchar*>(canvas.Pixels().data()), canvas.Width(),
+                canvas.Height(), canvas.Width() * 4, QImage::Format_RGB32);
+}
+
+constexpr QRgb kBlack = ImageCanvas::kBlack;
 
 int CountPainted(const QImage& image) {
   int count = 0;
@@ -57,9 +63,9 @@ std::vector<QPoint> Directions() {
 
 TEST(ImageCanvasTest, StartsBlackInRgb32) {
   ImageCanvas canvas(20, 10);
-  EXPECT_EQ(canvas.Image().size(), QSize(20, 10));
-  EXPECT_EQ(canvas.Image().format(), QImage::Format_RGB32);
-  EXPECT_EQ(CountPainted(canvas.Image()), 0);
+  EXPECT_EQ(Image(canvas).size(), QSize(20, 10));
+  EXPECT_EQ(Image(canvas).format(), QImage::Format_RGB32);
+  EXPECT_EQ(CountPainted(Image(canvas)), 0);
 }
 
 // In every direction and width: the start pixel is painted and the end pixel is not, a 1-pixel
@@ -73,7 +79,7 @@ TEST(ImageCanvasTest, BlackRestrokeErasesExactlyInEveryDirection) {
                    << "width " << width << " to " << end.x() << ", " << end.y());
       ImageCanvas canvas(60, 60);
       Line(canvas, 0x0000FFFF, width, centre, end);
-      const QImage& image = canvas.Image();
+      const QImage& image = Image(canvas);
       EXPECT_EQ(image.pixel(centre), qRgb(255, 255, 0));
       EXPECT_EQ(image.pixel(end), kBlack);
       if (width <= 1)
@@ -109,8 +115,8 @@ TEST(ImageCanvasTest, WidthAndExtentOfStraightStrokes) {
                  << c.to.x() << ", " << c.to.y() << ")");
     ImageCanvas canvas(16, 16);
     Line(canvas, 0x00FF0000, c.width, c.from, c.to);
-    EXPECT_EQ(PaintedBounds(canvas.Image()), c.painted);
-    EXPECT_EQ(CountPainted(canvas.Image()), c.painted.width() * c.painted.height());
+    EXPECT_EQ(PaintedBounds(Image(canvas)), c.painted);
+    EXPECT_EQ(CountPainted(Image(canvas)), c.painted.width() * c.painted.height());
   }
 }
 
@@ -118,7 +124,7 @@ TEST(ImageCanvasTest, ZeroLengthLinePaintsNothing) {
   for (int width = 0; width <= 3; ++width) {
     ImageCanvas canvas(10, 10);
     Line(canvas, 0x00FFFFFF, width, {4, 4}, {4, 4});
-    EXPECT_EQ(CountPainted(canvas.Image()), 0) << width;
+    EXPECT_EQ(CountPainted(Image(canvas)), 0) << width;
   }
 }
 
@@ -133,7 +139,7 @@ TEST(ImageCanvasTest, PenColourIsBlueGreenRed) {
     ImageCanvas canvas(4, 4);
     Line(canvas, 0x00FFFFFF, 1, {0, 1}, {4, 1});
     Line(canvas, c.color, 1, {0, 1}, {4, 1});
-    EXPECT_EQ(canvas.Image().pixel(1, 1), c.pixel) << std::hex << c.color;
+    EXPECT_EQ(Image(canvas).pixel(1, 1), c.pixel) << std::hex << c.color;
   }
 }
 
@@ -146,7 +152,7 @@ TEST(ImageCanvasTest, LineToMovesTheCurrentPosition) {
   canvas.LineTo(5, 1);
   canvas.SetPenColor(0x0000FF00);
   canvas.LineTo(5, 6);
-  const QImage& image = canvas.Image();
+  const QImage& image = Image(canvas);
   EXPECT_EQ(image.pixel(4, 1), qRgb(255, 0, 0));
   EXPECT_EQ(image.pixel(5, 1), qRgb(0, 255, 0));
   EXPECT_EQ(image.pixel(5, 5), qRgb(0, 255, 0));
@@ -165,7 +171,7 @@ TEST(ImageCanvasTest, ClippedStrokesEraseExactly) {
       ImageCanvas canvas(64, 48);
       Line(canvas, 0x00FFFFFF, width, line.p1(), line.p2());
       Line(canvas, 0x00000000, width, line.p1(), line.p2());
-      EXPECT_EQ(CountPainted(canvas.Image()), 0) << width;
+      EXPECT_EQ(CountPainted(Image(canvas)), 0) << width;
     }
   }
 }

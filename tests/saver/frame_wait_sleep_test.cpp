@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "event_source_double.h"
 #include "platform/core/clock.h"
 #include "platform/core/saver_application.h"
 #include "platform/core/signals.h"
@@ -48,14 +49,14 @@ TEST(FrameWait, DelayZeroOnTheRealSleepKeepsTheFramesComing) {
   ASSERT_EQ(timerfd_settime(timer, 0, &late, nullptr), 0);
   SaverApplication app;
   bool fired = false;
-  app.SetDisplay({timer,
-                  [] { return false; },
-                  [&](bool readable) {
-                    uint64_t expirations = 0;
-                    if (readable && read(timer, &expirations, sizeof expirations) > 0)
-                      fired = true;
-                  },
-                  {}});
+  FunctionSource display;
+  display.Fd = timer;
+  display.OnDispatch = [&](bool readable) {
+    uint64_t expirations = 0;
+    if (readable && read(timer, &expirations, sizeof expirations) > 0)
+      fired = true;
+  };
+  app.SetEventSource(&display);
   FrameWaitHooks hooks = EventQueueHooks(app);
   FrameClock frames{TickCount(), true};
   int sleepsOfZero = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "event_source_double.h"
 #include "platform/core/cursor.h"
 #include "platform/core/saver_application.h"
 #include "presenter_double.h"
@@ -158,15 +159,15 @@ class SaverWindowWithLongDelay : public SaverWindow {
 
 TEST_F(SaverWindowWithLongDelay, TheDisplayGoneDuringTheWaitEndsItAtOnce) {
   int sleepsAfter = 0;
-  app_.SetDisplay({-1,
-                   [&] {
-                     sleepsAfter += presenter_.IsGone;
-                     if (presenter_.IsGone)
-                       app_.Terminate();  // so that a wait that goes on still ends this test
-                     return presenter_.IsGone;
-                   },
-                   [&](bool) { presenter_.IsGone = presenter_.Frames.size() == 2; },
-                   {}});
+  FunctionSource display;
+  display.IsPending = [&] {
+    sleepsAfter += presenter_.IsGone;
+    if (presenter_.IsGone)
+      app_.Terminate();  // so that a wait that goes on still ends this test
+    return presenter_.IsGone;
+  };
+  display.OnDispatch = [&](bool) { presenter_.IsGone = presenter_.Frames.size() == 2; };
+  app_.SetEventSource(&display);
   Frame();
   Frame();
   EXPECT_TRUE(presenter_.IsGone);
@@ -174,6 +175,7 @@ TEST_F(SaverWindowWithLongDelay, TheDisplayGoneDuringTheWaitEndsItAtOnce) {
   Frame();
   EXPECT_TRUE(app_.Terminated());
   EXPECT_EQ(presenter_.Frames.size(), 2u);
+  app_.SetEventSource(nullptr);
 }
 
 }  // namespace

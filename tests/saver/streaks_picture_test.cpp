@@ -1,12 +1,11 @@
-// The streak field's pixels, drawn exactly by the toolkit's image canvas: only the table's
-// colours, on the current trails, and a thin trail exactly its last segments.
+// The streak field's pixels, drawn exactly by the core's pixel canvas into the tests' picture: only
+// the table's colours, on the current trails, and a thin trail exactly its last segments.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <set>
+#include <vector>
 
-#include "platform/qt/image_canvas.h"
+#include "image_canvas.h"
 #include "saver/field_doubles.h"
 #include "saver/streaks.h"
 
@@ -20,8 +19,13 @@ class StreaksPictureTest : public ::testing::Test {
   void TearDown() override { ClearField(); }
 };
 
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+  return 0xFF000000 | r << 16 | g << 8 | b;
+}
+
 // Strokes each streak's current trail, oldest segment first, onto a fresh image.
-QImage ReplayTrails(const FieldSettings& settings, FieldSize size, int first, int last) {
+std::vector<uint32_t> ReplayTrails(const FieldSettings& settings, FieldSize size, int first,
+                                   int last) {
   ImageCanvas replay(size.W, size.H);
   replay.SetPenWidth(settings.Thick);
   for (int i = first; i <= last; ++i) {
@@ -30,16 +34,16 @@ QImage ReplayTrails(const FieldSettings& settings, FieldSize size, int first, in
     for (int j = 1; j < settings.Length; ++j)
       replay.LineTo(Streaks[i].Trail[j].X, Streaks[i].Trail[j].Y);
   }
-  return replay.Image();
+  return replay.Pixels();
 }
 
 // Without anti-aliasing the image only ever holds black and the table's colours, and whatever is
 // coloured belongs to a segment still in some trail (an erase can cut a newer segment where
 // they overlap, never leave an old one behind).
 TEST_F(StreaksPictureTest, LongRunLeavesOnlyTableColoursOnCurrentTrails) {
-  std::set<QRgb> allowed = {qRgb(0, 0, 0)};
+  std::set<uint32_t> allowed = {Rgb(0, 0, 0)};
   for (uint32_t c : kStreakColors)
-    allowed.insert(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    allowed.insert(Rgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
 
   for (int16_t thick = 0; thick <= 3; ++thick) {
     for (bool allDraw : {false, true}) {
@@ -52,18 +56,17 @@ TEST_F(StreaksPictureTest, LongRunLeavesOnlyTableColoursOnCurrentTrails) {
       for (int frame = 0; frame < 300; ++frame)
         StepField(settings, canvas, random, kSmall);
 
-      const QImage replay = ReplayTrails(settings, kSmall, 0, settings.Number);
-      const QImage& image = canvas.Image();
+      const std::vector<uint32_t> replay = ReplayTrails(settings, kSmall, 0, settings.Number);
       int colored = 0;
-      for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const QRgb* replayRow = reinterpret_cast<const QRgb*>(replay.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < canvas.Height(); ++y) {
+        const uint32_t* row = canvas.Pixels().data() + size_t(y) * size_t(canvas.Width());
+        const uint32_t* replayRow = replay.data() + size_t(y) * size_t(canvas.Width());
+        for (int x = 0; x < canvas.Width(); ++x) {
           ASSERT_TRUE(allowed.count(row[x]))
               << std::hex << row[x] << " at " << std::dec << x << ", " << y;
-          if (row[x] != qRgb(0, 0, 0)) {
+          if (row[x] != Rgb(0, 0, 0)) {
             ++colored;
-            ASSERT_NE(replayRow[x], qRgb(0, 0, 0)) << "left behind at " << x << ", " << y;
+            ASSERT_NE(replayRow[x], Rgb(0, 0, 0)) << "left behind at " << x << ", " << y;
           }
         }
       }
@@ -90,7 +93,7 @@ TEST_F(StreaksPictureTest, ThinTrailIsExactlyItsLastSegments) {
         ImageCanvas canvas(kSmall.W, kSmall.H);
         for (int frame = 1; frame <= 24; ++frame) {
           StepField(settings, canvas, random, kSmall);
-          ASSERT_TRUE(canvas.Image() == ReplayTrails(settings, kSmall, 0, 0)) << "frame " << frame;
+          ASSERT_TRUE(canvas.Pixels() == ReplayTrails(settings, kSmall, 0, 0)) << "frame " << frame;
         }
         EXPECT_GT(Streaks[0].Head.X, 380);
       }

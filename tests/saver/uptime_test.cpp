@@ -18,7 +18,6 @@
 #include "private_display.h"
 #include "saver/foreign_saver.h"
 #include "saver/frm_main.h"
-#include "saver/x_presenter.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ TEST_F(RootSaverUptime, FirstFrameNeverWaitsAndTheNextComesAfterDelay) {
   ASSERT_TRUE(connection);
   for (uint32_t start : kStarts) {
     std::string error;
-    auto target = TXPresenter::ForeignWindow(*connection, window_, error);
+    auto target = TForeignWindow::Open(*connection, window_, error);
     ASSERT_TRUE(target) << error;
     SaverApplication app;
     TForeignSaver saver(*target, app, LoadSaverSettings(path));

@@ -1,7 +1,7 @@
 // The X server's drawing on a private Xvfb: what the strokes leave in a real window, the exact
 // erase at every width, stroke order across pens, and the window's size and end as its events
 // report them.
-#include "saver/x_presenter.h"
+#include "saver/foreign_saver.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,14 @@ int Lit(const std::vector<uint32_t>& pixels) {
 // Drawing into a window of another client's, as the xscreensaver ways in do.
 class XPresenterTest : public PrivateDisplay {
  protected:
-  std::unique_ptr<TXPresenter> Open() {
+  std::unique_ptr<TForeignWindow> Open() {
     XConnection::Failure failure{};
     connection_ = XConnection::Open(failure);
     EXPECT_TRUE(connection_);
     if (!connection_)
       return nullptr;
     std::string error;
-    auto surface = TXPresenter::ForeignWindow(*connection_, window_, error);
+    auto surface = TForeignWindow::Open(*connection_, window_, error);
     EXPECT_TRUE(surface) << error;
     return surface;
   }
@@ -241,7 +241,7 @@ TEST_P(XPresenterDepthTest, EveryColourIsTheServersOwnPixel) {
   auto connection = XConnection::Open(failure, false);
   ASSERT_TRUE(connection);
   std::string error;
-  auto surface = TXPresenter::ForeignWindow(*connection, window, error);
+  auto surface = TForeignWindow::Open(*connection, window, error);
   ASSERT_TRUE(surface) << error;
   const uint32_t colours[8] = {0x00FFFF00, 0x00FF0000, 0x00FF00FF, 0x00808080,
                                0x00008000, 0x0000FF00, 0x000000FF, 0x0000FFFF};
@@ -296,7 +296,7 @@ TEST_F(XPresenterTest, RefusesWhatCannotBeDrawnIn) {
   ASSERT_TRUE(connection);
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(TXPresenter::ForeignWindow(*connection, c.window, error));
+    EXPECT_FALSE(TForeignWindow::Open(*connection, c.window, error));
     EXPECT_EQ(error, c.error);
   }
 }

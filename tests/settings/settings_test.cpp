@@ -10,10 +10,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/module.h"
+#include "platform/core/executable_path.h"
 #include "platform/core/profile.h"
 #include "platform/temp_dir.h"
 #include "settings/settings_cases.h"
+#include "settings/settings_location.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ TEST(SettingsPath, ExtensionReplacedOrAppended) {
     SCOPED_TRACE(c.module);
     EXPECT_EQ(SettingsPathFor(c.module), c.expected);
   }
-  EXPECT_EQ(SettingsPath(), SettingsPathFor(ModuleFileName()));
-  EXPECT_EQ(std::filesystem::path(SettingsPath()).filename(), "test_settings.ini");
+  EXPECT_EQ(std::filesystem::path(SettingsPathFor(ExecutablePath())).filename(),
+            "test_settings.ini");
 }
 
 TEST_F(SettingsTest, NoProgramPathMeansDefaultsAndNoFileAnywhere) {

@@ -1,5 +1,5 @@
-// What the frame loop of a saver needs from the program's application frame, whichever serves
-// it: the saver's own loop (a poll on the display and the signal pipe) or the toolkit's.
+// What the frame loop of a saver needs from the program's application frame: the saver's own
+// loop (saver_application.h), which waits on the display's event source and the signal pipe.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,6 @@ class Canvas {
   virtual void LineTo(int x, int y) = 0;
 };
 
-// PixelCanvas (platform/core/pixel_canvas.h) draws into pixels of our own (Wayland's buffers,
-// ImageCanvas's image), XCanvas (platform/x11/canvas.h) has the X server draw into a window; they
-// live apart so that users of this interface never see Qt, XCB or Wayland.
+// PixelCanvas (platform/core/pixel_canvas.h) draws into pixels of our own (Wayland's buffers, the
+// tests' pictures in memory), XCanvas (platform/x11/canvas.h) has the X server draw into a
+// window; they live apart so that users of this interface never see XCB or Wayland.

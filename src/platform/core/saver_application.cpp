@@ -8,23 +8,6 @@
 
 #include "platform/core/signals.h"
 
-namespace {
-SaverApplication* gInstance = nullptr;
-}  // namespace
-
-SaverApplication::SaverApplication() {
-  gInstance = this;
-}
-
-SaverApplication::~SaverApplication() {
-  if (gInstance == this)
-    gInstance = nullptr;
-}
-
-SaverApplication* SaverApplication::Instance() {
-  return gInstance;
-}
-
 void SaverApplication::ProcessMessages() {
   // The handler notes the signal before it writes the pipe: reading the note costs no call.
   if (!signalHandled_ && TerminationSignal() != 0) {
@@ -35,30 +18,29 @@ void SaverApplication::ProcessMessages() {
     else
       Terminate();
   }
-  if (display_.Dispatch) {
+  if (source_) {
     const bool readable = displayReadable_;
     displayReadable_ = false;
-    display_.Dispatch(readable);
+    source_->Dispatch(readable);
   }
 }
 
 void SaverApplication::Sleep(int64_t ms) {
   if (terminated_ || (!signalHandled_ && TerminationSignal() != 0))
     return;
-  if (display_.Pending && display_.Pending())
+  const int descriptor = source_ ? source_->Descriptor() : -1;
+  if (source_ && source_->Pending())
     return;
   pollfd watched[2];
   nfds_t count = 0;
-  if (display_.Descriptor >= 0)
-    watched[count++] = {display_.Descriptor, display_.Events ? display_.Events() : short(POLLIN),
-                        0};
+  if (descriptor >= 0)
+    watched[count++] = {descriptor, short(source_->WaitsToWrite() ? POLLIN | POLLOUT : POLLIN), 0};
   // Once handled, the pipe would only wake us again for nothing.
   if (!signalHandled_ && TerminationPipe() >= 0)
     watched[count++] = {TerminationPipe(), POLLIN, 0};
   const int timeout = ms < 0 ? -1 : int(std::min<int64_t>(ms, std::numeric_limits<int>::max()));
   // Room to write is no reason to read: the dispatch flushes on its own.
-  if (poll(watched, count, timeout) > 0 && display_.Descriptor >= 0 &&
-      (watched[0].revents & ~POLLOUT) != 0)
+  if (poll(watched, count, timeout) > 0 && descriptor >= 0 && (watched[0].revents & ~POLLOUT) != 0)
     displayReadable_ = true;
 }
 

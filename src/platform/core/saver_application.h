@@ -19,33 +19,18 @@
 #include <string>
 
 #include "platform/core/application_frame.h"
+#include "platform/core/event_source.h"
 
 class SaverApplication final : public ApplicationFrame {
  public:
-  SaverApplication();
-  ~SaverApplication() override;
-
-  // The one instance, or null.
-  static SaverApplication* Instance();
-
   void SetTitle(std::string title) { title_ = std::move(title); }
   const std::string& Title() const { return title_; }
 
   using IdleHandler = std::function<void(bool& done)>;
   void SetOnIdle(IdleHandler handler) { onIdle_ = std::move(handler); }
 
-  // The display connection: its descriptor wakes the sleep; Pending() says that events were
-  // already read off it (so the descriptor would not show them), and is the last call before the
-  // sleep; Dispatch(readable) handles what has arrived, reading the socket only when the last
-  // poll found it readable. Events() is what the sleep waits for on the descriptor (POLLIN when
-  // not given; POLLOUT as well while the connection waits for room to write).
-  struct Display {
-    int Descriptor = -1;
-    std::function<bool()> Pending;
-    std::function<void(bool readable)> Dispatch;
-    std::function<short()> Events;
-  };
-  void SetDisplay(Display display) { display_ = std::move(display); }
+  // The display connection the sleep waits on and ProcessMessages dispatches (null: none).
+  void SetEventSource(EventSource* source) { source_ = source; }
 
   void SetOnTermination(std::function<void()> handler) { onTermination_ = std::move(handler); }
 
@@ -64,7 +49,7 @@ class SaverApplication final : public ApplicationFrame {
 
   std::string title_;
   IdleHandler onIdle_;
-  Display display_;
+  EventSource* source_ = nullptr;
   std::function<void()> onTermination_;
   ErrorPresenter errorPresenter_;
   bool terminated_ = false;

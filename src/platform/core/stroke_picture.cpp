@@ -34,17 +34,17 @@ void StrokePicture::Resize(int width, int height) {
   std::erase_if(buffers_, [](const Buffer& buffer) { return !buffer.Pixels->Busy(); });
   for (Buffer& buffer : buffers_)
     buffer.Current = false;
-  shown_ = -1;
-  logStart_ += log_.size();
-  blackAt_ = logStart_;
-  log_.clear();
-  boxes_.clear();
-  allDamaged_ = true;
+  StartBlack();
 }
 
 void StrokePicture::Drop() {
   buffers_.clear();
   width_ = height_ = 0;
+  StartBlack();
+}
+
+// A black picture from now on: no buffer holds it yet, and no stroke so far belongs to it.
+void StrokePicture::StartBlack() {
   shown_ = -1;
   logStart_ += log_.size();
   blackAt_ = logStart_;

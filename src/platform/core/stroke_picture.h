@@ -66,11 +66,6 @@ class StrokePicture : public Canvas {
   // What is kept for the buffers that have not caught up yet, for tests.
   size_t Kept() const { return log_.size(); }
   size_t Buffers() const { return buffers_.size(); }
-  // The most recent picture a buffer holds (the one shown last, or one brought up to date while
-  // the compositor showed nothing); null before the first.
-  const PictureBuffer* Latest() const {
-    return shown_ < 0 ? nullptr : buffers_[size_t(shown_)].Pixels.get();
-  }
 
   // More boxes than this go as their bounding box; a buffer that missed more strokes than
   // kMostReplayed is copied instead.
@@ -95,6 +90,7 @@ class StrokePicture : public Canvas {
 
   bool Fits(const PictureBuffer& buffer) const;
   Buffer* FreeBuffer();
+  void StartBlack();
   void BringUpToDate(Buffer& buffer);
   void Trim();
   void Absorb();

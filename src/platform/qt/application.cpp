@@ -1,23 +1,17 @@
 #include "platform/qt/application.h"
 
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstdlib>
 #include <exception>
-#include <limits>
 #include <string>
 
 #include "platform/core/signals.h"
@@ -30,12 +24,6 @@ int gQtArgc = 1;
 char* gQtArgv[2] = {nullptr, nullptr};
 
 const QEvent::Type kQuitRequest = static_cast<QEvent::Type>(QEvent::User + 0x51);
-
-// The descriptor of the toolkit's own X connection; -1 on any other platform.
-int DisplayDescriptor() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 && x11->connection() ? xcb_get_file_descriptor(x11->connection()) : -1;
-}
 
 QColor FromColorRef(uint32_t color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -114,76 +102,16 @@ void Application::SetHintColor(uint32_t color) {
   QToolTip::setPalette(palette);
 }
 
-void Application::ProcessMessages() {
-  processEvents(QEventLoop::AllEvents);
-  // A handler may unwatch a source (or watch one) while we go through them.
-  const auto sources = sources_;
-  for (const auto& [id, source] : sources) {
-    if (source.Dispatch)
-      source.Dispatch();
-  }
-}
-
-int Application::Watch(EventSource source) {
-  sources_.emplace_back(nextSource_, std::move(source));
-  return nextSource_++;
-}
-
-void Application::Unwatch(int id) {
-  std::erase_if(sources_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void Application::Sleep(int64_t ms) {
-  // A quit request waits in the toolkit's queue, which wakes no poll of ours.
-  if (quitPosted_)
-    return;
-  for (const auto& [id, source] : sources_) {
-    if (source.Pending && source.Pending())
-      return;
-  }
-  if (displayDescriptor_ == -2)
-    displayDescriptor_ = DisplayDescriptor();
-  // poll takes an int; a longer sleep just takes another pass.
-  const int timeout = int(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
-  if (displayDescriptor_ < 0) {
-    // Another platform's events may come through sources of the toolkit's that we cannot see
-    // (its timers, a display read on another thread): its own wait, with one timer kept for it.
-    if (!sleepTimer_) {
-      sleepTimer_ = new QTimer(this);
-      sleepTimer_->setSingleShot(true);
-      sleepTimer_->setTimerType(Qt::PreciseTimer);
-    }
-    sleepTimer_->start(timeout);
-    processEvents(QEventLoop::WaitForMoreEvents);
-    return;
-  }
-  std::vector<pollfd> watched;
-  for (int descriptor : {displayDescriptor_, TerminationPipe()}) {
-    if (descriptor >= 0)
-      watched.push_back({descriptor, POLLIN, 0});
-  }
-  for (const auto& [id, source] : sources_) {
-    if (source.Descriptor >= 0)
-      watched.push_back({source.Descriptor, POLLIN, 0});
-  }
-  poll(watched.data(), watched.size(), timeout);
-}
-
 void Application::Run(QWidget* mainForm) {
   mainForm_ = mainForm;
   terminated_ = false;
   if (mainForm)
     mainForm->show();
   while (!terminated_) {
-    ProcessMessages();
+    processEvents(QEventLoop::AllEvents);
     if (terminated_)
       break;
-    bool done = true;
-    CallIdle(done);
-    if (terminated_)
-      break;
-    if (done)
-      processEvents(QEventLoop::WaitForMoreEvents);
+    processEvents(QEventLoop::WaitForMoreEvents);
   }
   mainForm_ = nullptr;
 }
@@ -200,16 +128,6 @@ void Application::customEvent(QEvent* event) {
     return;
   }
   QApplication::customEvent(event);
-}
-
-void Application::CallIdle(bool& done) {
-  if (!onIdle_)
-    return;
-  try {
-    onIdle_(done);
-  } catch (const std::exception& e) {
-    ShowException(QString::fromUtf8(e.what()));
-  }
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

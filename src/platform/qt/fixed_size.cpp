@@ -3,15 +3,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/qt/title_bar.h"
-
-// One of Qt's names that Xlib takes for a macro.
-static constexpr QEvent::Type kExposeEvent = QEvent::Expose;
+#include "platform/qt/client_frame.h"
 
 // Xlib's macros (None, Bool, Status) clash with Qt's names: it comes after every Qt header.
 #include <X11/Xlib.h>
@@ -51,24 +47,17 @@ class SizeKeeper : public QObject {
   SizeKeeper(QWidget* window, QSize size) : QObject(window), window_(window), size_(size) {
     window->setFixedSize(size);
     window->installEventFilter(this);
+    KeepClientFrame(window, [this](int height) { Grow(height); });
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Qt makes its frame as the window is shown, after the show event, or, where the compositor
-    // says later that the frame is the client's, once that answer is in: by the next exposure.
-    if (watched == handle_ && event->type() == kExposeEvent && !titleBar_)
-      Later([this] { TakeOverFrame(); });
     if (watched != window_)
       return false;
     switch (event->type()) {
       case QEvent::Show:
-        if (!event->spontaneous()) {
+        if (!event->spontaneous())
           WriteFixedFrameHints(window_);
-          WatchHandle();
-          if (!titleBar_)
-            Later([this] { TakeOverFrame(); });
-        }
         break;
       case QEvent::Resize:
         if (window_->size() == size_)
@@ -101,32 +90,10 @@ class SizeKeeper : public QObject {
     QTimer::singleShot(0, this, f);
   }
 
-  void WatchHandle() {
-    QWindow* handle = window_->windowHandle();
-    if (handle == handle_ || !qGuiApp->platformName().startsWith(QLatin1String("wayland")))
-      return;
-    handle_ = handle;
-    handle_->installEventFilter(this);
-  }
-
-  // Where Qt draws the frame itself (a Wayland compositor that leaves it to the client), the
-  // window goes frameless and carries a title bar of its own, with its controls moved below it.
-  void TakeOverFrame() {
-    QWindow* handle = window_->windowHandle();
-    if (!handle || !qGuiApp->platformName().startsWith(QLatin1String("wayland")) ||
-        handle->frameMargins().isNull())
-      return;
-    titleBar_ = new TitleBar(window_);
-    const QList<QWidget*> controls = window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* control : controls) {
-      if (control != titleBar_)
-        control->move(control->pos() + QPoint(0, TitleBar::kHeight));
-    }
-    window_->overrideWindowFlags(window_->windowFlags() | Qt::FramelessWindowHint);
-    handle->setFlags(window_->windowFlags());
-    size_.rheight() += TitleBar::kHeight;
+  // The client's own frame took `height` more at the top.
+  void Grow(int height) {
+    size_.rheight() += height;
     window_->setFixedSize(size_);
-    titleBar_->show();
   }
 
   void PutBack() {
@@ -147,8 +114,6 @@ class SizeKeeper : public QObject {
   QSize size_;
   int putBacks_ = 0;
   QElapsedTimer lastPutBack_;
-  TitleBar* titleBar_ = nullptr;
-  QPointer<QWindow> handle_;
 };
 
 }  // namespace

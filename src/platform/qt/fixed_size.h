@@ -7,8 +7,7 @@
 // to its size. Moving, minimising and closing it stay as the window manager has them.
 //
 // On a Wayland compositor that leaves the frame to the client, the window draws its own title
-// bar (title_bar.h) in place of Qt's, which would offer resizing and maximising: it grows by
-// the bar's height, with its controls below the bar at their places.
+// bar in place of Qt's (client_frame.h), and its fixed size grows by the bar's height.
 #pragma once
 
 #include <QSize>

@@ -140,7 +140,7 @@ void WlConnection::Global(wl_registry* registry, uint32_t name, const char* inte
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
     seats_.push_back(
         std::make_unique<WlSeat>(Bind<wl_seat>(registry, name, wl_seat_interface, version, 5)));
-    seats_.back()->SetHandlers(input_);
+    seats_.back()->SetInput(input_, &mover_);
   }
 }
 
@@ -158,10 +158,11 @@ void WlConnection::GlobalRemoved(uint32_t name) {
   // A seat that goes leaves its devices to be let go of by their own events.
 }
 
-void WlConnection::SetInput(WlSeat::Handlers handlers) {
-  input_ = std::move(handlers);
+void WlConnection::SetInput(const SaverInput* input, WlSeat::Mover mover) {
+  input_ = input;
+  mover_ = std::move(mover);
   for (auto& seat : seats_)
-    seat->SetHandlers(input_);
+    seat->SetInput(input_, &mover_);
 }
 
 void WlConnection::ForgetLayerShell() {
@@ -193,10 +194,6 @@ bool WlConnection::Pending() {
   }
   Flush();
   return false;
-}
-
-short WlConnection::Events() const {
-  return socketFull_ ? POLLIN | POLLOUT : POLLIN;
 }
 
 void WlConnection::Flush() {

@@ -4,7 +4,7 @@
 //
 // - Pending(): events already queued (dispatch them first); otherwise the read is prepared and
 //   what we wrote is flushed, so the sleep may begin.
-// - Events(): what the sleep waits for: input, and room to write while the socket is full.
+// - WaitsToWrite(): the socket was full at the last flush; the sleep waits for room as well.
 // - Dispatch(readable): reads the socket where the sleep found it readable, then runs the
 //   handlers of what has arrived.
 // A connection the compositor closed, or a protocol error, makes it Broken(); nothing is sent
@@ -50,8 +50,9 @@ class WlConnection {
   wp_viewporter* Viewporter() const { return fractionalScales_ ? viewporter_ : nullptr; }
   // Outputs in the order the compositor announced them, complete ones and others.
   const std::vector<std::unique_ptr<WlOutput>>& Outputs() const { return outputs_; }
-  // Input from every seat, those to come included.
-  void SetInput(WlSeat::Handlers handlers);
+  // Input from every seat, those to come included: keys and clicks to `input` (which outlives
+  // the connection or is set to null before it goes), positions on our surfaces to `mover`.
+  void SetInput(const SaverInput* input, WlSeat::Mover mover);
   const std::vector<std::unique_ptr<WlSeat>>& Seats() const { return seats_; }
 
   // Told when an output comes, goes or changes.
@@ -63,7 +64,7 @@ class WlConnection {
   bool Broken() const;
   int Descriptor() const;
   bool Pending();
-  short Events() const;
+  bool WaitsToWrite() const { return socketFull_; }
   void Dispatch(bool readable);
   // Sends everything and waits for the compositor's answer to it all; false once broken.
   bool Roundtrip();
@@ -89,7 +90,8 @@ class WlConnection {
   wp_viewporter* viewporter_ = nullptr;
   std::vector<std::unique_ptr<WlOutput>> outputs_;
   std::vector<std::unique_ptr<WlSeat>> seats_;
-  WlSeat::Handlers input_;
+  const SaverInput* input_ = nullptr;
+  WlSeat::Mover mover_;
   std::function<void()> onChange_;
   bool reading_ = false;     // a read is prepared, for the sleep's poll
   bool socketFull_ = false;  // the last flush found no room

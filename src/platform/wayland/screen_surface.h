@@ -49,19 +49,17 @@ class WlScreenSurface {
 
   wl_surface* Surface() const { return surface_; }
   const WlOutput& Output() const { return output_; }
-  bool OnLayer() const { return layer_ != nullptr; }
   // A toplevel that the compositor shows as the active window (a layer surface always is).
   bool Active() const { return active_; }
 
   // Configured at least once: buffers may go on it.
   bool Ready() const { return serial_ != 0 || acked_; }
-  // A configure waits for its answer.
-  bool Configured() const { return unanswered_; }
+  // A configure waits for the commit that answers it.
+  bool ConfigureUnanswered() const { return unanswered_; }
   // The size in buffer pixels, and the scale in 120ths.
   int PixelWidth() const { return ScaledLength(width_, scale_); }
   int PixelHeight() const { return ScaledLength(height_, scale_); }
   int Scale() const { return scale_; }
-  bool Fractional() const { return fraction_ != nullptr; }
   // While the compositor has not drawn the last frame, the next one waits.
   bool FramePending() const { return frame_ != nullptr; }
 

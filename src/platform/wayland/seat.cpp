@@ -9,10 +9,10 @@ WlSeat& Of(void* data) {
   return *static_cast<WlSeat*>(data);
 }
 
-template <typename F>
-void Call(const F& handler) {
-  if (handler)
-    handler();
+void Call(void* data, std::function<void()> SaverInput::*handler) {
+  const SaverInput* input = Of(data).Input();
+  if (input && input->*handler)
+    (input->*handler)();
 }
 
 // The keyboard: only a press that happens while it is ours counts.
@@ -28,7 +28,7 @@ void KeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
 }
 void Key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
   if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
-    Call(Of(data).Input().Key);
+    Call(data, &SaverInput::Key);
 }
 void Modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void RepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
@@ -47,18 +47,18 @@ void PointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y
 }
 void Button(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
   if (state == WL_POINTER_BUTTON_STATE_PRESSED)
-    Call(Of(data).Input().Click);
+    Call(data, &SaverInput::Click);
 }
 void Axis(void* data, wl_pointer*, uint32_t, uint32_t, wl_fixed_t value) {
   if (value != 0)
-    Call(Of(data).Input().Click);
+    Call(data, &SaverInput::Click);
 }
 void Frame(void*, wl_pointer*) {}
 void AxisSource(void*, wl_pointer*, uint32_t) {}
 void AxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void AxisDiscrete(void* data, wl_pointer*, uint32_t, int32_t steps) {
   if (steps != 0)
-    Call(Of(data).Input().Click);
+    Call(data, &SaverInput::Click);
 }
 const wl_pointer_listener kPointerListener{PointerEnter, PointerLeave, PointerMotion, Button,
                                            Axis,         Frame,        AxisSource,    AxisStop,
@@ -66,7 +66,7 @@ const wl_pointer_listener kPointerListener{PointerEnter, PointerLeave, PointerMo
 
 void TouchDown(void* data, wl_touch*, uint32_t, uint32_t, wl_surface*, int32_t, wl_fixed_t,
                wl_fixed_t) {
-  Call(Of(data).Input().Click);
+  Call(data, &SaverInput::Click);
 }
 void TouchUp(void*, wl_touch*, uint32_t, uint32_t, int32_t) {}
 void TouchMotion(void*, wl_touch*, uint32_t, int32_t, wl_fixed_t, wl_fixed_t) {}
@@ -143,8 +143,8 @@ void WlSeat::PointerEnter(uint32_t serial, wl_surface* surface, double x, double
   wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
   over_ = surface;
   ForgetLeave();
-  if (handlers_.Move)
-    handlers_.Move(surface, x, y);
+  if (mover_ && *mover_)
+    (*mover_)(surface, x, y);
 }
 
 void WlSeat::PointerLeave(wl_surface* surface) {
@@ -154,6 +154,6 @@ void WlSeat::PointerLeave(wl_surface* surface) {
 }
 
 void WlSeat::PointerMotion(double x, double y) {
-  if (over_ && handlers_.Move)
-    handlers_.Move(over_, x, y);
+  if (over_ && mover_ && *mover_)
+    (*mover_)(over_, x, y);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/saver_input.h"
+
 struct wl_keyboard;
 struct wl_pointer;
 struct wl_seat;
@@ -14,21 +16,23 @@ struct wl_touch;
 
 class WlSeat {
  public:
-  struct Handlers {
-    std::function<void()> Key;
-    std::function<void()> Click;
-    // A position on `surface`, in its own (logical) pixels.
-    std::function<void(wl_surface* surface, double x, double y)> Move;
-  };
+  // A position on `surface`, in its own (logical) pixels: only who placed the surfaces knows
+  // where that lies in the picture.
+  using Mover = std::function<void(wl_surface* surface, double x, double y)>;
 
-  // Listens from the start, so that the seat's first capabilities are not lost; the handlers
-  // may come later.
+  // Listens from the start, so that the seat's first capabilities are not lost; where the input
+  // goes may come later.
   explicit WlSeat(wl_seat* seat);
   ~WlSeat();
   WlSeat(const WlSeat&) = delete;
   WlSeat& operator=(const WlSeat&) = delete;
 
-  void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+  // Keys, clicks and touches go to `input`, positions to `mover`; both outlive the seat, or are
+  // set to null before they go.
+  void SetInput(const SaverInput* input, const Mover* mover) {
+    input_ = input;
+    mover_ = mover;
+  }
 
   // The listeners' way in.
   void Capabilities(uint32_t capabilities);
@@ -46,11 +50,12 @@ class WlSeat {
   bool Left() const { return left_; }
   wl_surface* LeftFrom() const { return leftFrom_; }
   void ForgetLeave() { left_ = false, leftFrom_ = nullptr; }
-  const Handlers& Input() const { return handlers_; }
+  const SaverInput* Input() const { return input_; }
 
  private:
   wl_seat* seat_;
-  Handlers handlers_;
+  const SaverInput* input_ = nullptr;
+  const Mover* mover_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   wl_pointer* pointer_ = nullptr;
   wl_touch* touch_ = nullptr;

@@ -24,7 +24,6 @@ class ShmBuffer final : public PictureBuffer {
   int Height() const { return height_; }
   uint32_t* Pixels() const { return pixels_; }
   PixelTarget Target() const override { return {pixels_, width_, height_, width_}; }
-  size_t Bytes() const { return bytes_; }
 
   bool Busy() const override { return busy_; }
   void Committed() override { busy_ = true; }

@@ -36,18 +36,6 @@ XCanvas::~XCanvas() {
     xcb_free_gc(c_.Raw(), context);
 }
 
-const xcb_visualtype_t* XCanvas::FindVisual(const xcb_screen_t& screen, xcb_visualid_t id) {
-  for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
-       xcb_depth_next(&depths)) {
-    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
-         xcb_visualtype_next(&visuals)) {
-      if (visuals.data->visual_id == id)
-        return visuals.data;
-    }
-  }
-  return nullptr;
-}
-
 void XCanvas::SetPenColor(uint32_t color) {
   pen_.Color = color & 0x00FFFFFF;
 }

@@ -34,9 +34,6 @@ class XCanvas : public Canvas {
   // own background is not ours to choose.
   void Clear(int width, int height);
 
-  // The visual of a window of `screen`, or null.
-  static const xcb_visualtype_t* FindVisual(const xcb_screen_t& screen, xcb_visualid_t id);
-
  private:
   struct Pen {
     uint32_t Color;

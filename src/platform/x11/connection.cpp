@@ -7,21 +7,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-const xcb_visualtype_t* RootVisual(const xcb_screen_t* screen) {
-  for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
+const xcb_visualtype_t* FindVisual(const xcb_screen_t& screen, xcb_visualid_t id) {
+  for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
        xcb_depth_next(&depths)) {
     for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
          xcb_visualtype_next(&visuals)) {
-      if (visuals.data->visual_id == screen->root_visual)
+      if (visuals.data->visual_id == id)
         return visuals.data;
     }
   }
   return nullptr;
 }
-
-}  // namespace
 
 xcb_connection_t* ConnectToX(const char* name, int* screen, std::string& refusal) {
   refusal.clear();
@@ -78,7 +74,7 @@ std::unique_ptr<XConnection> XConnection::Open(Failure& failure, bool needTrueCo
     return nullptr;
   c->defaultScreen_ = screenNumber;
   const xcb_screen_t* screen = c->screens_[screenNumber];
-  const xcb_visualtype_t* visual = RootVisual(screen);
+  const xcb_visualtype_t* visual = FindVisual(*screen, screen->root_visual);
   if (needTrueColour &&
       (!visual || screen->root_depth < 15 || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)) {
     failure = Failure::UnsupportedDepth;

@@ -23,6 +23,9 @@
 // every other failure (no server, a bad name).
 xcb_connection_t* ConnectToX(const char* name, int* screen, std::string& refusal);
 
+// The visual `id` of `screen` (its root window's: screen.root_visual), or null.
+const xcb_visualtype_t* FindVisual(const xcb_screen_t& screen, xcb_visualid_t id);
+
 class XConnection {
  public:
   enum class Failure { None, NoDisplay, UnsupportedDepth };

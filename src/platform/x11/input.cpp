@@ -2,11 +2,8 @@
 
 #include <cstdlib>
 
-XInput::XInput(XConnection& c, xcb_window_t window, Handlers handlers)
-    : c_(c),
-      window_(window),
-      root_(c.Screens()[c.DefaultScreen()]->root),
-      handlers_(std::move(handlers)) {
+XInput::XInput(XConnection& c, xcb_window_t window, const SaverInput& input)
+    : c_(c), window_(window), root_(c.Screens()[c.DefaultScreen()]->root), input_(input) {
   // Asked now, read once needed: the server answers with the focus as it was before any request
   // of ours that follows, and the first frame need not wait for it.
   focusAsked_ = xcb_get_input_focus(c.Raw());
@@ -41,12 +38,12 @@ void XInput::TakeThePointersPlace() {
 }
 
 void XInput::Moved(int16_t rootX, int16_t rootY, bool sameScreen) {
-  if (!handlers_.Move)
+  if (!input_.Move)
     return;
   if (sameScreen)
-    handlers_.Move(rootX - originX_, rootY - originY_, false);
+    input_.Move(rootX - originX_, rootY - originY_, false);
   else
-    handlers_.Move(rootX, rootY, true);
+    input_.Move(rootX, rootY, true);
 }
 
 bool XInput::Take(xcb_cursor_t cursor) {
@@ -130,12 +127,12 @@ bool XInput::Handle(const xcb_generic_event_t& event) {
   TakeThePointersPlace();
   switch (event.response_type & 0x7F) {
     case XCB_KEY_PRESS:
-      if (handlers_.Key)
-        handlers_.Key();
+      if (input_.Key)
+        input_.Key();
       return true;
     case XCB_BUTTON_PRESS:
-      if (handlers_.Click)
-        handlers_.Click();
+      if (input_.Click)
+        input_.Click();
       return true;
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);

@@ -7,22 +7,15 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <functional>
-
+#include "platform/core/saver_input.h"
 #include "platform/x11/connection.h"
 
 class XInput {
  public:
-  struct Handlers {
-    std::function<void()> Key;
-    std::function<void()> Click;  // any button, the wheel too
-    // In `window`'s pixels; `elsewhere` while the pointer is on another X screen than the
-    // window's, and x, y are then in the pixels of the screen the pointer is on.
-    std::function<void(int x, int y, bool elsewhere)> Move;
-  };
-
   // `window` is on the default X screen. Remembers where the focus is now, to give it back.
-  XInput(XConnection& c, xcb_window_t window, Handlers handlers);
+  // Input goes to `input`, which outlives this; movements in `window`'s pixels, or, while the
+  // pointer is on another X screen than the window's, in the pixels of that screen (`elsewhere`).
+  XInput(XConnection& c, xcb_window_t window, const SaverInput& input);
 
   // Takes the grabs (the pointer's with `cursor` shown) and the keyboard focus. The server
   // refuses while the window is not yet viewable or another client holds a grab; true once both
@@ -55,7 +48,7 @@ class XInput {
   XConnection& c_;
   xcb_window_t window_;
   xcb_window_t root_;
-  Handlers handlers_;
+  const SaverInput& input_;
   bool keyboardHeld_ = false;
   bool pointerHeld_ = false;
   bool focusTaken_ = false;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/clock.h"
+#include "platform/core/executable_path.h"
 #include "platform/core/instance.h"
-#include "platform/core/module.h"
 #include "platform/core/win32/wide.h"
 
 namespace {
@@ -29,7 +29,7 @@ const bool kChildAnswered = [] {
 // What a second copy of this program, asking for `name`, is told.
 DWORD AskInChild(const std::string& name) {
   SetEnvironmentVariableW(kChildVariable, Widen(name)->c_str());
-  std::wstring command = L"\"" + *Widen(ModuleFileName()) + L"\"";
+  std::wstring command = L"\"" + *Widen(ExecutablePath()) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -52,7 +52,7 @@ std::string OwnName(const char* what) {
 }
 
 TEST(ModulePath, IsTheRunningProgramsFullPathInUtf8) {
-  const std::string path = ModuleFileName();
+  const std::string path = ExecutablePath();
   ASSERT_FALSE(path.empty());
   wchar_t system[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, system, MAX_PATH);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/module.h"
+#include "platform/core/executable_path.h"
 #include "platform/core/win32/wide.h"
 #include "platform/temp_dir.h"
 #include "settings/settings.h"
@@ -53,7 +53,7 @@ TEST(UserSettingsFile, ThisRunsIsFromItsEnvironmentInUtf8) {
   ASSERT_GT(length, 0u);
   EXPECT_EQ(CurrentUserSettingsFile(),
             *Narrow(std::wstring(appData, length)) + "\\Quorix\\quorix.ini");
-  EXPECT_EQ(CurrentSettingsFiles().Save, SettingsPathFor(ModuleFileName()));  // a build folder
+  EXPECT_EQ(CurrentSettingsFiles().Save, SettingsPathFor(ExecutablePath()));  // a build folder
 }
 
 TEST(SettingsFolder, FolderOfKeepsRootsWhole) {

@@ -18,40 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/file_descriptor.h"
+
 int (*gFileLockCall)(int fd, int operation) = ::flock;
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  void Reset(int fd) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = fd;
-  }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  // Closes now, so that a failure to flush on close is seen.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // A file-size limit raises SIGXFSZ, whose default action ends the program; with the signal
 // ignored the write fails with EFBIG instead, like any other refused write. The program runs in

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/file_descriptor.h"
+
 namespace {
 
 std::string gLockName = "quorix.lock";
@@ -22,22 +24,12 @@ class DirFd {
  public:
   DirFd() = default;
   DirFd(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  DirFd(DirFd&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
-  DirFd& operator=(DirFd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    std::swap(path_, other.path_);
-    return *this;
-  }
-  ~DirFd() {
-    if (fd_ >= 0)
-      close(fd_);
-  }
-  int Fd() const { return fd_; }
+  int Fd() const { return fd_.Get(); }
   const std::string& Path() const { return path_; }
-  explicit operator bool() const { return fd_ >= 0; }
+  explicit operator bool() const { return bool(fd_); }
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::string path_;
 };
 

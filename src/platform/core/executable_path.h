@@ -4,4 +4,4 @@
 
 #include <string>
 
-std::string ModuleFileName();
+std::string ExecutablePath();

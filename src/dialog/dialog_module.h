@@ -9,9 +9,9 @@ extern "C" {
 
 // Whatever else changes between versions, the entry and the place of Version stay, so that the
 // program can tell a module of another version and load none of it.
-constexpr int kQuorixModuleVersion = 3;
+constexpr int kQuorixDialogModuleVersion = 3;
 
-struct QuorixModule {
+struct QuorixDialogModule {
   int Version;
   // Called first, once: the program's signal state (platform/core/signals.h), which the module
   // uses from then on instead of its own.
@@ -25,5 +25,5 @@ struct QuorixModule {
 };
 
 // The module's one exported symbol.
-const QuorixModule* QuorixModuleEntry();
+const QuorixDialogModule* QuorixDialogModuleEntry();
 }

@@ -1,4 +1,4 @@
-#include "startup/wayland_module.h"
+#include "startup/wayland_loader.h"
 
 #include <dlfcn.h>
 
@@ -16,8 +16,7 @@ const QuorixWaylandModule* LoadWaylandModule(std::string& error) {
   using Entry = const QuorixWaylandModule* (*)();
   auto entry = reinterpret_cast<Entry>(dlsym(handle, "QuorixWaylandModuleEntry"));
   const QuorixWaylandModule* module = entry ? entry() : nullptr;
-  if (!module || module->Version != kQuorixWaylandModuleVersion || !module->Open ||
-      !module->Events) {
+  if (!module || module->Version != kQuorixWaylandModuleVersion || !module->Open) {
     error = "cannot load " + path + ": not a module of this version of Quorix";
     return nullptr;
   }

@@ -1,5 +1,5 @@
 // The module's entry: the toolkit's side of the program, run on demand.
-#include "dialog/module.h"
+#include "dialog/dialog_module.h"
 
 #include <unistd.h>
 
@@ -61,10 +61,12 @@ bool ShowError(const char* caption, const char* text) {
   return true;
 }
 
-const QuorixModule kModule{kQuorixModuleVersion, AdoptTerminationState, RunDialog, ShowError};
+const QuorixDialogModule kModule{kQuorixDialogModuleVersion, AdoptTerminationState, RunDialog,
+                                 ShowError};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const QuorixModule* QuorixModuleEntry() {
+extern "C" __attribute__((visibility("default"))) const QuorixDialogModule*
+QuorixDialogModuleEntry() {
   return &kModule;
 }

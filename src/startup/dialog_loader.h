@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialog/module.h"
+#include "dialog/dialog_module.h"
 
 // The module, or null with one line naming the file and what went wrong.
-const QuorixModule* LoadDialogModule(std::string& error);
+const QuorixDialogModule* LoadDialogModule(std::string& error);

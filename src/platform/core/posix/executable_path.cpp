@@ -1,9 +1,9 @@
-#include "platform/core/module.h"
+#include "platform/core/executable_path.h"
 
 #include <filesystem>
 #include <system_error>
 
-std::string ModuleFileName() {
+std::string ExecutablePath() {
   std::error_code error;
   const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : path.string();

@@ -1,10 +1,10 @@
-#include "platform/core/module.h"
+#include "platform/core/executable_path.h"
 
 #include <windows.h>
 
 #include "platform/core/win32/wide.h"
 
-std::string ModuleFileName() {
+std::string ExecutablePath() {
   // The path may be longer than MAX_PATH: the buffer grows until the whole name fits.
   std::wstring name(MAX_PATH, L'\0');
   for (;;) {

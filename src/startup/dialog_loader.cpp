@@ -1,4 +1,4 @@
-#include "startup/dialog_module.h"
+#include "startup/dialog_loader.h"
 
 #include <dlfcn.h>
 
@@ -9,15 +9,15 @@
 #define QUORIX_MODULE_FILE "quorix-dialog.so"
 #endif
 
-const QuorixModule* LoadDialogModule(std::string& error) {
+const QuorixDialogModule* LoadDialogModule(std::string& error) {
   std::string path;
   void* handle = OpenModule(QUORIX_MODULE_FILE, path, error);
   if (!handle)
     return nullptr;
-  using Entry = const QuorixModule* (*)();
-  auto entry = reinterpret_cast<Entry>(dlsym(handle, "QuorixModuleEntry"));
-  const QuorixModule* module = entry ? entry() : nullptr;
-  if (!module || module->Version != kQuorixModuleVersion || !module->ShareSignals ||
+  using Entry = const QuorixDialogModule* (*)();
+  auto entry = reinterpret_cast<Entry>(dlsym(handle, "QuorixDialogModuleEntry"));
+  const QuorixDialogModule* module = entry ? entry() : nullptr;
+  if (!module || module->Version != kQuorixDialogModuleVersion || !module->ShareSignals ||
       !module->RunDialog || !module->ShowError) {
     error = "cannot load " + path + ": not a module of this version of Quorix";
     return nullptr;
