@@ -16,20 +16,11 @@
 #include "platform/file_fixture.h"
 #include "platform/traced_child.h"
 #include "settings/settings.h"
+#include "settings/settings_cases.h"
 
 namespace {
 
 using WholeSaveTest = TempDirTest;
-
-Settings Make(int16_t number, int16_t length, int32_t delay, int16_t thick, bool allDraw) {
-  Settings settings;
-  settings.Number = number;
-  settings.Length = length;
-  settings.Delay = delay;
-  settings.Thick = thick;
-  settings.AllDraw = allDraw;
-  return settings;
-}
 
 auto Values(const Settings& s) {
   return std::make_tuple(s.Number, s.Length, s.Delay, s.Thick, s.AllDraw);

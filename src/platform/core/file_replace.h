@@ -51,6 +51,11 @@ FileRead ReadSmallFile(const std::string& path, size_t limit, std::string& conte
 bool RewriteFile(const std::string& path, size_t limit,
                  const std::function<std::string(std::string_view)>& edit);
 
+// The text without what an interrupted in-place update may have left at its end: the blank lines
+// that padded a shorter text to the old length, or the NUL bytes of a file grown and not yet
+// written. The line end after the last line stays. What the edit of a rewrite is given.
+std::string_view WithoutLeftovers(std::string_view text);
+
 // The lock call that the POSIX writes make (flock); tests put a refusing one in its place to play
 // a file system without locks.
 extern int (*gFileLockCall)(int fd, int operation);

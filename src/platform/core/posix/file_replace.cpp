@@ -112,17 +112,6 @@ bool WriteAll(int fd, std::string_view data, off_t offset) {
   return true;
 }
 
-// The text without what an interrupted in-place write may have left at its end: the blank lines
-// that padded a shorter text to the old length, or the NUL bytes of a file grown and not yet
-// written. The line end after the last line stays.
-std::string_view WithoutLeftovers(std::string_view text) {
-  const size_t last = text.find_last_not_of(std::string_view("\n\0", 2));
-  if (last == std::string_view::npos)
-    return {};
-  const size_t end = last + 1;
-  return text.substr(0, end < text.size() && text[end] == '\n' ? end + 1 : end);
-}
-
 // An exclusive lock on an open file, given up with the descriptor. Another writer may hold it for
 // a moment; one that holds it for long (any user who may read the file can take it) makes the
 // write fail rather than hang. Where the file system has no locks, the write goes on unlocked:

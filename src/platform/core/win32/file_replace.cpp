@@ -119,15 +119,6 @@ bool CutAt(HANDLE file, uint64_t size) {
   return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
-// The same as the POSIX side's: what an interrupted in-place write may have left at the end.
-std::string_view WithoutLeftovers(std::string_view text) {
-  const size_t last = text.find_last_not_of(std::string_view("\n\0", 2));
-  if (last == std::string_view::npos)
-    return {};
-  const size_t end = last + 1;
-  return text.substr(0, end < text.size() && text[end] == '\n' ? end + 1 : end);
-}
-
 // An exclusive lock on the whole file (LockFileEx), given up with the handle. Another writer may
 // hold it for a moment; one that holds it for long makes the write fail rather than hang.
 bool LockForWriting(HANDLE file) {
