@@ -6,6 +6,8 @@
 #   - start_xvfb [Xvfb screen options]: a private X server on a free display ($DISPLAY);
 #   - start_wm NAME: a real window manager on it;
 #   - cursor_is shown|hidden, ends_with_zero WHAT (the saver's exit);
+#   - geometries, covered_as GEOMETRY... (where our windows are);
+#   - start_system_bus DIR LOGIND: a private system bus with a stand-in login manager;
 #   - everything in scripts/display.sh (wait_until, colours_of, has_streaks, test_user, ...).
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
@@ -59,6 +61,47 @@ fail() {
 }
 
 pass() { echo "ok: $*"; }
+
+# geometries: our saver windows' places, WxH+X+Y each, sorted, a blank after each;
+# covered_as GEOMETRY...: they are exactly these.
+geometries() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^frmMain$' 2>/dev/null); do
+    xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
+  done | sort | tr '\n' ' '
+}
+covered_as() { [ "$(geometries)" = "$* " ]; }
+
+# start_system_bus DIR LOGIND: a private bus listening in DIR, with the stand-in login manager
+# LOGIND on it, handed to everything started from here on as the system bus
+# (DBUS_SYSTEM_BUS_ADDRESS); xss-lock asks systemd-logind there for its session.
+start_system_bus() {
+  cat >"$1/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$1/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+EOF
+  dbus-daemon --config-file="$1/bus.conf" --nofork --print-address=1 \
+    >"$WORK/bus.address" 2>"$WORK/bus.log" &
+  PIDS+=($!)
+  wait_until 10 grep -q . "$WORK/bus.address" || fail "no private bus: $(cat "$WORK/bus.log")"
+  export DBUS_SYSTEM_BUS_ADDRESS
+  DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$WORK/bus.address")
+  "$2" "$DBUS_SYSTEM_BUS_ADDRESS" >"$WORK/logind.log" 2>&1 &
+  PIDS+=($!)
+  wait_until 10 grep -qx ready "$WORK/logind.log" || fail "no login manager: $(cat "$WORK/logind.log")"
+}
 
 # start_xvfb [options]: defaults to one 1920x1080x24 screen.
 start_xvfb() {

@@ -33,29 +33,7 @@ xsl_cleanup() {
 }
 trap xsl_cleanup EXIT
 
-cat >"$DIR/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$DIR/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$DIR/bus.conf" --nofork --print-address=1 >"$WORK/bus.address" \
-  2>"$WORK/bus.log" &
-PIDS+=($!)
-wait_until 10 grep -q . "$WORK/bus.address" || fail "no private bus: $(cat "$WORK/bus.log")"
-SYSTEM_BUS=$(head -n 1 "$WORK/bus.address")
-"$FAKE_LOGIND" "$SYSTEM_BUS" >"$WORK/logind.log" 2>&1 &
-PIDS+=($!)
-wait_until 10 grep -qx ready "$WORK/logind.log" || fail "no login manager: $(cat "$WORK/logind.log")"
+start_system_bus "$DIR" "$FAKE_LOGIND"
 
 start_xvfb -screen 0 2048x768x24
 xrandr --setmonitor left 1024/270x768/203+0+0 screen >/dev/null || fail "cannot set the first monitor"
@@ -66,7 +44,7 @@ xdotool mousemove 500 400
 
 setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --init-groups -- \
   env -i HOME="$(getent passwd "$USER_NAME" | cut -d: -f6)" USER="$USER_NAME" PATH=/usr/bin:/bin \
-  DISPLAY="$DISPLAY" DBUS_SYSTEM_BUS_ADDRESS="$SYSTEM_BUS" TMPDIR="$TMPDIR" \
+  DISPLAY="$DISPLAY" DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SYSTEM_BUS_ADDRESS" TMPDIR="$TMPDIR" \
   XSECURELOCK_SAVER="$DIR/saver_quorix" xss-lock -v -- xsecurelock >"$WORK/host.log" 2>&1 &
 HOST=$!
 PIDS+=("$HOST")

@@ -7,20 +7,13 @@ xrandr --setmonitor left 1920/508x1080/286+0+0 screen >/dev/null || fail "cannot
 xrandr --setmonitor right 1280/339x1024/271+1920+0 none >/dev/null || fail "cannot add the second monitor"
 [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: 2" ] || fail "$(xrandr --listmonitors)"
 
-geometries() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^frmMain$' 2>/dev/null); do
-    xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
-  done | sort
-}
-both_covered() { [ "$(geometries | tr '\n' ' ')" = "1280x1024+1920+0 1920x1080+0+0 " ]; }
+both_covered() { [ "$(geometries)" = "1280x1024+1920+0 1920x1080+0+0 " ]; }
 left_has_streaks() { colours_of root 1920x1080+0+0 | grep -qv '^#000000$'; }
 
 # The pointer rests on the second monitor, where the click comes with no movement before it.
 xdotool mousemove 2500 500
 start_quorix /s
-wait_until 20 both_covered || fail "screens not both covered: $(geometries | tr '\n' ' ')"
+wait_until 20 both_covered || fail "screens not both covered: $(geometries)"
 pass "one window on each monitor"
 wait_until 20 left_has_streaks || fail "no streaks on the primary monitor"
 [ "$(colours_of root 1280x1024+1920+0)" = "#000000" ] || fail "the second monitor is not black"

@@ -9,15 +9,6 @@ xrandr --newmode 800x600 0 800 0 0 0 600 0 0 0 && xrandr --addmode screen 800x60
 resize_to() { xrandr --output screen --mode "$1" --fb "$1" || fail "cannot resize to $1"; }
 resize_to 800x600
 
-geometries() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^frmMain$' 2>/dev/null); do
-    xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
-  done | sort | tr '\n' ' '
-}
-covered_by() { [ "$(geometries)" = "$1 " ]; }
-covered_as() { [ "$(geometries)" = "$* " ]; }
 # The area the growth adds: streaks come into it, and nothing of the white window shows.
 grown_area=1120x1080+800+0
 new_area_drawn() { has_streaks root "$grown_area" && only_streak_colours root "$grown_area"; }
@@ -27,18 +18,18 @@ PIDS+=($!)
 wait_until 10 has_window other || fail "no other window"
 xdotool mousemove 400 300
 start_quorix /s
-wait_until 20 covered_by 800x600+0+0 || fail "not covering 800x600: $(geometries)"
+wait_until 20 covered_as 800x600+0+0 || fail "not covering 800x600: $(geometries)"
 wait_until 10 has_streaks root || fail "no streaks at 800x600"
 
 resize_to 1920x1080
-wait_until 10 covered_by 1920x1080+0+0 || fail "not covering the grown screen: $(geometries)"
+wait_until 10 covered_as 1920x1080+0+0 || fail "not covering the grown screen: $(geometries)"
 wait_until 20 new_area_drawn || fail "the grown area shows $(colours_of root "$grown_area" | tr '\n' ' ')"
 pass "covers the grown screen; the streaks reach the new area"
 
 resize_to 800x600
-wait_until 10 covered_by 800x600+0+0 || fail "not following the shrink: $(geometries)"
+wait_until 10 covered_as 800x600+0+0 || fail "not following the shrink: $(geometries)"
 resize_to 1920x1080
-wait_until 10 covered_by 1920x1080+0+0 || fail "not covering the grown screen again: $(geometries)"
+wait_until 10 covered_as 1920x1080+0+0 || fail "not covering the grown screen again: $(geometries)"
 running "$QPID" || fail "the saver ended"
 pass "follows a shrink and a second growth"
 
@@ -50,7 +41,7 @@ pass "a monitor that appears gets a black cover"
 
 xrandr --delmonitor right >/dev/null || fail "cannot remove the monitor"
 xrandr --delmonitor left >/dev/null || fail "cannot remove the monitor"
-wait_until 10 covered_by 1920x1080+0+0 || fail "the cover stays after its monitor: $(geometries)"
+wait_until 10 covered_as 1920x1080+0+0 || fail "the cover stays after its monitor: $(geometries)"
 pass "the cover goes with its monitor"
 
 xdotool mousemove 1500 900

@@ -5,14 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb -screen 0 3200x1080x24
 
-geometries() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^frmMain$' 2>/dev/null); do
-    xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
-  done | sort | tr '\n' ' '
-}
-covered_as() { [ "$(geometries)" = "$* " ]; }
 
 # Four monitors, two areas: the panel and its mirror, a projector and its mirror.
 xrandr --setmonitor panel 1920/508x1080/286+0+0 screen --setmonitor panel-mirror 1920/508x1080/286+0+0 none \

@@ -12,35 +12,6 @@ command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed (scripts
 
 SESSION=/org/freedesktop/login1/session/c1
 
-# start_system_bus: a private bus in $WORK with the stand-in login manager on it, handed to
-# everything started from here on as the system bus.
-start_system_bus() {
-  cat >"$WORK/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$WORK/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-EOF
-  dbus-daemon --config-file="$WORK/bus.conf" --nofork --print-address=1 \
-    >"$WORK/bus.address" 2>"$WORK/bus.log" &
-  PIDS+=($!)
-  wait_until 10 grep -q . "$WORK/bus.address" || fail "no private bus: $(cat "$WORK/bus.log")"
-  export DBUS_SYSTEM_BUS_ADDRESS
-  DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$WORK/bus.address")
-  "$FAKE_LOGIND" "$DBUS_SYSTEM_BUS_ADDRESS" >"$WORK/logind.log" 2>&1 &
-  PIDS+=($!)
-  wait_until 10 grep -qx ready "$WORK/logind.log" || fail "no login manager: $(cat "$WORK/logind.log")"
-}
-
 # start_host LOCKER...: xss-lock with this locker command; its pid is $HOST, its log $WORK/host.log.
 start_host() {
   xss-lock -v -- "$@" >"$WORK/host.log" 2>&1 &
@@ -99,7 +70,7 @@ unlocked_more_than() { [ "$(unlocked_count)" -gt "$1" ]; }
 abnormal_exits() { grep "exited abnormally" "$WORK/host.log"; }
 
 start_xvfb -screen 0 1024x768x24
-start_system_bus
+start_system_bus "$WORK" "$FAKE_LOGIND"
 xset s 2
 xset q | grep -q "timeout:  2 " || fail "the server did not take the idle time: $(xset q)"
 
