@@ -44,6 +44,19 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/resources/quorix.rc PROPERTIES
   OBJECT_DEPENDS "${QUORIX_ICON_FILE};${QUORIX_MANIFEST_FILE}")
 add_library(quorix_resources OBJECT ${CMAKE_BINARY_DIR}/resources/quorix.rc)
 
+# The program, quorix.scr: a GUI program of UTF-16 arguments, standing alone (-static) on the
+# system's own DLLs. Each part has its file in cmake/windows/.
+include(${CMAKE_SOURCE_DIR}/cmake/windows/saver.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/windows/dialog.cmake)
+add_executable(quorix WIN32 ${CMAKE_SOURCE_DIR}/src/startup/win32/main.cpp
+  ${CMAKE_SOURCE_DIR}/src/startup/windows_start.cpp ${CMAKE_SOURCE_DIR}/src/startup/mode.cpp
+  $<TARGET_OBJECTS:quorix_resources>)
+target_include_directories(quorix PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(quorix PRIVATE win32_saver win32_dialog)
+target_link_options(quorix PRIVATE -municode)
+set_target_properties(quorix PROPERTIES SUFFIX .scr)
+include(${CMAKE_SOURCE_DIR}/cmake/windows/install.cmake)
+
 include(CTest)
 if(NOT BUILD_TESTING)
   return()
@@ -107,3 +120,14 @@ foreach(target profile_read profile_write)
   set_tests_properties(fuzz.${target}_corpus PROPERTIES LABELS windows
     PASS_REGULAR_EXPRESSION "none failed")
 endforeach()
+
+# The program's own tests, under wine in a private X server.
+include(${CMAKE_SOURCE_DIR}/cmake/windows/saver-tests.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/windows/dialog-tests.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/windows/install-tests.cmake)
+
+# What the program is as a file: a 64-bit GUI program that needs no DLL but the system's own.
+add_test(NAME e2e.win32.test_program_file
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/win32/test_program_file.sh $<TARGET_FILE:quorix>
+    ${CMAKE_OBJDUMP})
+set_tests_properties(e2e.win32.test_program_file PROPERTIES LABELS windows)

@@ -17,8 +17,11 @@ XTOOL=${2:?usage: $0 path/to/quorix path/to/xtool}
 WORK=$(mktemp -d /tmp/quorix-e2e.XXXXXX)
 export XDG_RUNTIME_DIR=$WORK/run TMPDIR=$WORK/tmp
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$WORK/bin" "$TMPDIR"
-copy_program "$BUILT" "$WORK/bin"
-QUORIX=$WORK/bin/quorix
+# The Windows program keeps its name (its settings file is quorix.ini beside it all the same).
+case $BUILT in
+  *.scr) cp "$BUILT" "$WORK/bin/quorix.scr" && QUORIX=$WORK/bin/quorix.scr ;;
+  *) copy_program "$BUILT" "$WORK/bin" && QUORIX=$WORK/bin/quorix ;;
+esac
 PIDS=()
 XVFB_PIDS=()
 unset WAYLAND_DISPLAY

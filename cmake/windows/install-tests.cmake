@@ -1,0 +1,1 @@
+# Tests of the download and the installer under wine.

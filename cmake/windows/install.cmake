@@ -1,0 +1,1 @@
+# What a Windows user downloads: quorix.zip and the installer.
