@@ -48,11 +48,13 @@ add_library(quorix_resources OBJECT ${CMAKE_BINARY_DIR}/resources/quorix.rc)
 # system's own DLLs. Each part has its file in cmake/windows/.
 include(${CMAKE_SOURCE_DIR}/cmake/windows/saver.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/windows/dialog.cmake)
+# The host's switches, read as on Linux.
+add_library(windows_start STATIC ${CMAKE_SOURCE_DIR}/src/startup/windows_start.cpp
+  ${CMAKE_SOURCE_DIR}/src/startup/mode.cpp)
+target_include_directories(windows_start PUBLIC ${CMAKE_SOURCE_DIR}/src)
 add_executable(quorix WIN32 ${CMAKE_SOURCE_DIR}/src/startup/win32/main.cpp
-  ${CMAKE_SOURCE_DIR}/src/startup/windows_start.cpp ${CMAKE_SOURCE_DIR}/src/startup/mode.cpp
   $<TARGET_OBJECTS:quorix_resources>)
-target_include_directories(quorix PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(quorix PRIVATE win32_saver win32_dialog)
+target_link_libraries(quorix PRIVATE windows_start win32_saver win32_dialog)
 target_link_options(quorix PRIVATE -municode)
 set_target_properties(quorix PROPERTIES SUFFIX .scr)
 include(${CMAKE_SOURCE_DIR}/cmake/windows/install.cmake)
@@ -104,6 +106,7 @@ add_executable(test_resources ${CMAKE_SOURCE_DIR}/tests/resources/win32/resource
 target_link_libraries(test_resources PRIVATE GTest::gtest version)
 gtest_discover_tests(test_resources DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   PROPERTIES LABELS windows)
+quorix_windows_tests(startup LIBS windows_start SOURCES mode_test.cpp windows_start_test.cpp)
 quorix_windows_tests(saver LIBS saver_core
   SOURCES streaks_test.cpp frame_wait_test.cpp animation_test.cpp)
 

@@ -23,17 +23,17 @@ uint64_t ReadHandle(const std::string& text) {
   return value;
 }
 
-// "/p", "-P", "/c:123": the letter of a host switch and what follows its colon; 0 for none.
-char HostSwitch(const std::string& argument, std::string& rest) {
+// "/p", "-P", "/c:123": the letter of a host switch and, where it has a colon, what follows it
+// (`joined`); 0 for none.
+char HostSwitch(const std::string& argument, std::string& rest, bool& joined) {
   if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-'))
     return 0;
   const char letter = char(std::tolower(static_cast<unsigned char>(argument[1])));
   if (letter != 'p' && letter != 'c')
     return 0;
-  if (argument.size() == 2) {
-    rest.clear();
+  joined = argument.size() > 2;
+  if (!joined)
     return letter;
-  }
   if (argument[2] != ':')
     return 0;
   rest = argument.substr(3);
@@ -50,10 +50,11 @@ WindowsStart ChooseWindowsStart(const std::string& commandLine) {
     return start;
   }
   std::string rest;
-  const char letter = HostSwitch(first, rest);
+  bool joined = false;
+  const char letter = HostSwitch(first, rest, joined);
   if (letter == 0)
     return start;
-  const std::string handle = rest.empty() ? SecondArgument(commandLine) : rest;
+  const std::string handle = joined ? rest : SecondArgument(commandLine);
   start.window = ReadHandle(handle);
   if (letter == 'p')
     start.kind = WindowsStart::Kind::Preview;

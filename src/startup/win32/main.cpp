@@ -32,7 +32,8 @@ std::string CommandLine() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const WindowsStart start = ChooseWindowsStart(CommandLine());
   if (start.kind == WindowsStart::Kind::Preview)
-    return RunWindowsPreview(instance, reinterpret_cast<HWND>(static_cast<uintptr_t>(start.window)));
+    return RunWindowsPreview(instance,
+                             reinterpret_cast<HWND>(static_cast<uintptr_t>(start.window)));
   if (PreviousInstanceRunning())
     return 0;
   if (start.kind == WindowsStart::Kind::Saver)
