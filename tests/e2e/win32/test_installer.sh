@@ -89,6 +89,7 @@ if [ "$MODE" = allusers ]; then
   sys='C:\windows\system32'
   folder='C:\Program Files\Quorix'
   wine_reg_add "$DESKTOP" SCRNSAVE.EXE REG_SZ "$other"
+  "$WINE" reg delete "$DESKTOP" /v ScreenSaveActive /f >/dev/null 2>&1
   install /ALLUSERS /SETSAVER=1
   check_install HKLM "$folder" "$sys\\quorix.scr"
   key_gone "HKCU\\$ENTRY" || fail "an all-users install has an entry in HKCU"
@@ -98,6 +99,7 @@ if [ "$MODE" = allusers ]; then
   [ ! -e "$(unix_of "$sys\\quorix.scr")" ] || fail "the uninstaller left System32's quorix.scr"
   [ ! -e "$(unix_of "$folder")" ] || fail "the uninstaller left $folder"
   expect_value "$DESKTOP" SCRNSAVE.EXE "$other"
+  expect_no_value "$DESKTOP" ScreenSaveActive
   pass "all users: System32 and Program Files emptied, HKLM's entry gone, the saver put back"
   exit 0
 fi
