@@ -119,12 +119,25 @@ FunctionEnd
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "${value}"
 !macroend
 
-!macro RequireAdministrator
+; The all-users install and uninstall need an administrator's rights, which Windows gives a
+; program (an administrator's too) only when asked: started without them from a page (the apps
+; list starts the uninstaller so), it asks by starting itself again elevated with the same
+; switches, and MORE after them (the uninstaller's folder, which its copy in %TEMP% was given).
+; Silent, or refused, it says so and ends with ERROR_ELEVATION_REQUIRED.
+!macro RequireAdministrator more
   UserInfo::GetAccountType
   Pop $0
   ${If} $0 != "Admin"
+    ${IfNot} ${Silent}
+      ${GetParameters} $1
+      ClearErrors
+      ExecShell "runas" "$EXEPATH" "$1${more}"
+      ${IfNot} ${Errors}
+        Quit
+      ${EndIf}
+    ${EndIf}
     MessageBox MB_OK|MB_ICONSTOP "$(NeedAdmin)" /SD IDOK
-    SetErrorLevel 740 ; ERROR_ELEVATION_REQUIRED
+    SetErrorLevel 740
     Quit
   ${EndIf}
 !macroend
@@ -200,7 +213,7 @@ Function .onInit
   ${GetOptions} $R0 "/ALLUSERS" $R1
   ${IfNot} ${Errors}
     StrCpy $AllUsers 1
-    !insertmacro RequireAdministrator
+    !insertmacro RequireAdministrator ""
     SetShellVarContext all
     StrCpy $INSTDIR "$PROGRAMFILES64\Quorix"
   ${EndIf}
@@ -285,7 +298,7 @@ Function un.onInit
   ${IfNot} ${Errors}
   ${AndIf} $0 == $INSTDIR
     StrCpy $AllUsers 1
-    !insertmacro RequireAdministrator
+    !insertmacro RequireAdministrator " _?=$INSTDIR"
     SetShellVarContext all
     StrCpy $Scr "$SYSDIR\quorix.scr"
   ${Else}
