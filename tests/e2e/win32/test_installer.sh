@@ -22,14 +22,17 @@ win_echo() { "$WINE" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r' | sed 's/ *$//'
 unix_of() { "$WINE" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
 # reg_value KEY NAME: the value's data as `reg query` shows it (0x1 for a DWORD); 1 when absent.
-reg_value() {
-  "$WINE" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -F '    ' -v name="$2" '$2 == name { print $4; found = 1 } END { exit !found }'
+# value_in LISTING NAME: the same from a listing of the whole key, KEY's values read at once.
+reg_value() { value_in "$("$WINE" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r')" "$2"; }
+value_in() {
+  awk -F '    ' -v name="$2" '$2 == name { print $4; found = 1 } END { exit !found }' <<<"$1"
 }
-expect_value() {
+expect_value() { expect_in "$1" "$("$WINE" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r')" "$2" "$3"; }
+# expect_in KEY LISTING NAME DATA
+expect_in() {
   local got
-  got=$(reg_value "$1" "$2") || fail "$1 has no $2 (wanted '$3')"
-  [ "$got" = "$3" ] || fail "$1 $2 is '$got', not '$3'"
+  got=$(value_in "$2" "$3") || fail "$1 has no $3 (wanted '$4')"
+  [ "$got" = "$4" ] || fail "$1 $3 is '$got', not '$4'"
 }
 expect_no_value() {
   local got
@@ -58,20 +61,22 @@ uninstall() {
 # check_install ROOT FOLDER SCR: the program in place (the stripped one), the uninstaller beside
 # it or in FOLDER, and the programs list's entry naming them.
 check_install() {
-  local root=$1 folder=$2 scr=$3 key="$1\\$ENTRY" size
+  local root=$1 folder=$2 scr=$3 key="$1\\$ENTRY" size entry uninstaller
+  uninstaller=$(unix_of "$folder\\uninstall.exe")
   cmp -s "$(unix_of "$scr")" "$SCR" || fail "$scr is not the built program"
-  [ -f "$(unix_of "$folder\\uninstall.exe")" ] || fail "no $folder\\uninstall.exe"
-  expect_value "$key" DisplayName Quorix
-  expect_value "$key" DisplayVersion "$VERSION"
-  expect_value "$key" Publisher "The Quorix developers"
-  expect_value "$key" UninstallString "\"$folder\\uninstall.exe\""
-  expect_value "$key" QuietUninstallString "\"$folder\\uninstall.exe\" /S"
-  expect_value "$key" DisplayIcon "$scr"
-  expect_value "$key" InstallLocation "$folder"
-  expect_value "$key" NoModify 0x1
-  expect_value "$key" NoRepair 0x1
-  size=$(($(stat -c %s "$SCR") + $(stat -c %s "$(unix_of "$folder\\uninstall.exe")")))
-  expect_value "$key" EstimatedSize "$(printf '0x%x' $(((size + 1023) / 1024)))"
+  [ -f "$uninstaller" ] || fail "no $folder\\uninstall.exe"
+  entry=$("$WINE" reg query "$key" 2>/dev/null | tr -d '\r')
+  expect_in "$key" "$entry" DisplayName Quorix
+  expect_in "$key" "$entry" DisplayVersion "$VERSION"
+  expect_in "$key" "$entry" Publisher "The Quorix developers"
+  expect_in "$key" "$entry" UninstallString "\"$folder\\uninstall.exe\""
+  expect_in "$key" "$entry" QuietUninstallString "\"$folder\\uninstall.exe\" /S"
+  expect_in "$key" "$entry" DisplayIcon "$scr"
+  expect_in "$key" "$entry" InstallLocation "$folder"
+  expect_in "$key" "$entry" NoModify 0x1
+  expect_in "$key" "$entry" NoRepair 0x1
+  size=$(($(stat -c %s "$SCR") + $(stat -c %s "$uninstaller")))
+  expect_in "$key" "$entry" EstimatedSize "$(printf '0x%x' $(((size + 1023) / 1024)))"
   pass "installed: $scr, $folder\\uninstall.exe, the entry in $root"
 }
 
