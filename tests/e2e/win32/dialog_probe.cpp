@@ -4,11 +4,16 @@
 //                                   --own opens one in this process on the settings file INI
 //                                   (the program's own code and resources, linked in), where the
 //                                   fonts can be read too; without it, quorix.scr's dialog.
-//   dialog_probe do ACTION...       acts on quorix.scr's dialog: number=N, length=N, delay=N
+//   dialog_probe act ACTION...      acts on quorix.scr's dialog: number=N, length=N, delay=N
 //                                   (the bar's thumb let go at N), thick=I (clicks item I),
 //                                   ok, cancel, normal (clicks the button), enter, escape (the
-//                                   key, to the dialog), close (the close box).
-//   dialog_probe box                the message box over the dialog: its caption, text and icon.
+//                                   key, to the dialog), close (the close box), hover=BAR (the
+//                                   mouse pointer to the middle of bar number, length or delay).
+//   dialog_probe box [--press]      the message box over the dialog: its caption, text, icon and
+//                                   number of buttons and where its icon is (WxH+X+Y); --press then
+//                                   presses its OK.
+//   dialog_probe hint [--hidden]    waits for the bars' hint window to be up (or, with --hidden,
+//                                   down) and prints its text and its place on the screen.
 //   dialog_probe owner              opens a window of its own, prints its handle, waits for the
 //                                   dialog and prints the dialog's owner and whether this window
 //                                   is disabled while the dialog is up; ends when the dialog does.
@@ -133,8 +138,8 @@ std::string FontOf(HWND window) {
   if (!font || !GetObjectW(font, sizeof info, &info))
     return "font=?";
   char out[160];
-  std::snprintf(out, sizeof out, "font=%s/%ld/%ld%s", Utf8(info.lfFaceName).c_str(), info.lfHeight,
-                info.lfWeight, info.lfItalic ? "/italic" : "");
+  std::snprintf(out, sizeof out, "font=\"%s\"/%ld/%ld%s", Utf8(info.lfFaceName).c_str(),
+                info.lfHeight, info.lfWeight, info.lfItalic ? "/italic" : "");
   return out;
 }
 
@@ -157,22 +162,57 @@ HWND HintsOf(HWND dialog) {
   return search.found;
 }
 
+// A question to the hint window about one tool: TOOLINFOW and the room for its text. The
+// messages pass it by address, which the system carries to no other process: for quorix.scr's
+// window it is made in that process's memory and read back from there.
+constexpr int kTextRoom = 80;
+struct ToolRequest {
+  TOOLINFOW tool;
+  wchar_t text[kTextRoom];
+};
+
+bool Ask(HWND hints, UINT message, ToolRequest& request) {
+  request.tool.cbSize = sizeof request.tool;
+  DWORD process = 0;
+  GetWindowThreadProcessId(hints, &process);
+  if (process == GetCurrentProcessId()) {
+    request.tool.lpszText = request.text;
+    return SendMessageW(hints, message, kTextRoom, reinterpret_cast<LPARAM>(&request.tool));
+  }
+  HANDLE other =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+  if (!other)
+    return false;
+  auto* remote = static_cast<ToolRequest*>(
+      VirtualAllocEx(other, nullptr, sizeof request, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  bool answered = false;
+  if (remote) {
+    request.tool.lpszText = remote->text;
+    if (WriteProcessMemory(other, remote, &request, sizeof request, nullptr)) {
+      answered = SendMessageW(hints, message, kTextRoom, reinterpret_cast<LPARAM>(&remote->tool));
+      answered = ReadProcessMemory(other, remote, &request, sizeof request, nullptr) && answered;
+    }
+    VirtualFreeEx(other, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(other);
+  request.text[kTextRoom - 1] = 0;
+  return answered;
+}
+
+// The hint text of `bar`'s tool.
+std::wstring TipText(HWND hints, HWND dialog, HWND bar) {
+  ToolRequest request{};
+  request.tool.hwnd = dialog;
+  request.tool.uId = reinterpret_cast<UINT_PTR>(bar);
+  Ask(hints, TTM_GETTEXTW, request);  // answers nothing; the text is in the room
+  return request.text;
+}
+
 std::string HintOf(HWND hints, HWND dialog, HWND bar) {
   if (!hints)
     return "";
-  wchar_t text[80] = {};
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = dialog;
-  tool.uId = reinterpret_cast<UINT_PTR>(bar);
-  tool.lpszText = text;
-  // Only within one process: the text comes back through our own buffer.
-  DWORD process = 0;
-  GetWindowThreadProcessId(hints, &process);
-  if (process != GetCurrentProcessId())
-    return " hint=?";
-  SendMessageW(hints, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
-  return std::string(" hint=") + (text[0] ? Utf8(text) : "-");
+  const std::wstring text = TipText(hints, dialog, bar);
+  return std::string(" hint=") + (text.empty() ? "-" : Utf8(text));
 }
 
 // One line for the window, one per control in the order of the dialog's children (its tab
@@ -187,9 +227,9 @@ void PrintTree(HWND dialog) {
   const LONG style = GetWindowLongW(dialog, GWL_STYLE);
   const bool fixed =
       !(style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) && (style & WS_CAPTION) && (style & WS_SYSMENU);
-  std::printf("window %s \"%s\" client=%ldx%ld frame=%s dpi=%u %s\n", ClassOf(dialog).c_str(),
+  std::printf("window %s \"%s\" client=%ldx%ld frame=%s owner=%s %s\n", ClassOf(dialog).c_str(),
               Text(dialog).c_str(), client.right, client.bottom, fixed ? "fixed" : "sizable",
-              GetDpiForWindow(dialog), FontOf(dialog).c_str());
+              GetWindow(dialog, GW_OWNER) ? "some" : "none", FontOf(dialog).c_str());
   HWND hints = HintsOf(dialog);
   if (hints) {
     std::printf("hints colour=%06lX\n",
@@ -262,7 +302,7 @@ void Click(HWND dialog, int id) {
   PostMessageW(control, BM_CLICK, 0, 0);
 }
 
-int Do(int argc, wchar_t** argv) {
+int Act(int argc, wchar_t** argv) {
   HWND dialog = FindDialog();
   for (int i = 2; i < argc; ++i) {
     const std::string action = Narrow(argv[i]).value_or("");
@@ -304,6 +344,16 @@ int Do(int argc, wchar_t** argv) {
       const WPARAM key = name == "enter" ? VK_RETURN : VK_ESCAPE;
       PostMessageW(to, WM_KEYDOWN, key, 1);
       PostMessageW(to, WM_KEYUP, key, 0xC0000001);
+    } else if (name == "hover") {
+      const std::string bar = action.substr(equals + 1);
+      const int id = bar == "number"   ? IDC_SCRNUMBER
+                     : bar == "length" ? IDC_SCRLENGTH
+                     : bar == "delay"  ? IDC_SCRDELAY
+                                       : 0;
+      RECT place{};
+      if (!id || !GetWindowRect(GetDlgItem(dialog, id), &place))
+        Fail("hover=number|length|delay");
+      SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
     } else if (name == "close") {
       PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else {
@@ -313,7 +363,7 @@ int Do(int argc, wchar_t** argv) {
   return 0;
 }
 
-int Box() {
+int Box(bool press) {
   HWND dialog = FindDialog();
   HWND box = nullptr;
   WaitFor([&] {
@@ -333,12 +383,13 @@ int Box() {
     if (ClassOf(child) != "Static")
       continue;
     if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-      // The system's icons are shared: the box shows the very handle LoadIcon gives.
-      const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-      icon = shown == LoadIconW(nullptr, IDI_HAND)          ? "stop"
-             : shown == LoadIconW(nullptr, IDI_EXCLAMATION) ? "exclamation"
-             : shown == LoadIconW(nullptr, IDI_ASTERISK)    ? "information"
-                                                            : "other";
+      // Which icon shows is seen on the screen: its place.
+      RECT place{};
+      GetWindowRect(child, &place);
+      char at[64];
+      std::snprintf(at, sizeof at, "%ldx%ld+%ld+%ld", place.right - place.left,
+                    place.bottom - place.top, place.left, place.top);
+      icon = at;
     } else if (!Text(child).empty()) {
       text = Text(child);
     }
@@ -348,6 +399,31 @@ int Box() {
     buttons += ClassOf(child) == "Button";
   std::printf("box \"%s\" text=\"%s\" icon=%s buttons=%d\n", Text(box).c_str(), text.c_str(),
               icon.c_str(), buttons);
+  std::fflush(stdout);
+  if (press) {
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!WaitFor([&] { return !IsWindow(box); }))
+      Fail("the message box stays");
+  }
+  return 0;
+}
+
+int Hint(bool hidden) {
+  HWND dialog = FindDialog();
+  HWND hints = HintsOf(dialog);
+  if (!hints)
+    Fail("the dialog has no hint window");
+  if (!WaitFor([&] { return (IsWindowVisible(hints) != FALSE) != hidden; }))
+    Fail(hidden ? "the hint stays up" : "no hint comes up");
+  RECT place{};
+  GetWindowRect(hints, &place);
+  // The text of the tool the hint is up for.
+  ToolRequest current{};
+  std::string text;
+  if (!hidden && Ask(hints, TTM_GETCURRENTTOOLW, current))
+    text = Utf8(TipText(hints, dialog, reinterpret_cast<HWND>(current.tool.uId)));
+  std::printf("hint \"%s\" %ldx%ld+%ld+%ld\n", text.c_str(), place.right - place.left,
+              place.bottom - place.top, place.left, place.top);
   std::fflush(stdout);
   return 0;
 }
@@ -383,12 +459,16 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"tree")
     return Tree(argc, argv);
-  if (command == L"do")
-    return Do(argc, argv);
+  if (command == L"act")
+    return Act(argc, argv);
   if (command == L"box")
-    return Box();
+    return Box(argc > 2 && std::wcscmp(argv[2], L"--press") == 0);
+  if (command == L"hint")
+    return Hint(argc > 2 && std::wcscmp(argv[2], L"--hidden") == 0);
   if (command == L"owner")
     return Owner();
-  std::fprintf(stderr, "usage: dialog_probe tree [--own INI] | do ACTION... | box | owner\n");
+  std::fprintf(stderr,
+               "usage: dialog_probe tree [--own INI] | act ACTION... | box [--press] | hint "
+               "[--hidden] | owner\n");
   return 2;
 }
