@@ -18,3 +18,6 @@ foreach(test test_dialog test_dialog_dpi)
       ${CMAKE_SOURCE_DIR}/tests/dialog/click_cases.txt ${PROJECT_VERSION})
   set_tests_properties(e2e.win32.${test} PROPERTIES LABELS windows)
 endforeach()
+
+# The dialog's unit tests (tests/dialog/win32/) read its resources from their own program.
+target_sources(test_dialog PRIVATE $<TARGET_OBJECTS:quorix_resources>)
