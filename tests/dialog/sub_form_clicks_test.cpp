@@ -99,6 +99,9 @@ void Play(TSubForm& form, const std::string& step) {
   } else if (name == "ok" || name == "cancel" || name == "normal") {
     const char* button = name == "ok" ? "btnOK" : name == "cancel" ? "btnCancel" : "btnNormal";
     QTest::mouseClick(find(button), Qt::LeftButton);
+  } else if (name == "enter") {
+    QWidget* focus = form.focusWidget();
+    QTest::keyClick(focus ? focus : &form, Qt::Key_Return);
   } else if (name == "close") {
     form.close();
   } else {
