@@ -99,9 +99,13 @@ void Play(TSubForm& form, const std::string& step) {
   } else if (name == "ok" || name == "cancel" || name == "normal") {
     const char* button = name == "ok" ? "btnOK" : name == "cancel" ? "btnCancel" : "btnNormal";
     QTest::mouseClick(find(button), Qt::LeftButton);
-  } else if (name == "enter") {
+  } else if (name == "enter" || name == "tab" || name == "left" || name == "right") {
+    const Qt::Key key = name == "enter"  ? Qt::Key_Return
+                        : name == "tab"  ? Qt::Key_Tab
+                        : name == "left" ? Qt::Key_Left
+                                         : Qt::Key_Right;
     QWidget* focus = form.focusWidget();
-    QTest::keyClick(focus ? focus : &form, Qt::Key_Return);
+    QTest::keyClick(focus ? focus : &form, key);
   } else if (name == "close") {
     form.close();
   } else {

@@ -6,9 +6,10 @@
 //                                   fonts can be read too; without it, quorix.scr's dialog.
 //   dialog_probe act ACTION...      acts on quorix.scr's dialog: number=N, length=N, delay=N
 //                                   (the bar's thumb let go at N), thick=I (clicks item I),
-//                                   ok, cancel, normal (clicks the button), enter, escape (the
-//                                   key, to the dialog), close (the close box), hover=BAR (the
-//                                   mouse pointer to the middle of bar number, length or delay).
+//                                   ok, cancel, normal (clicks the button), enter, escape, tab,
+//                                   left, right (the key, typed), close (the close box), hover=BAR
+//                                   (the mouse pointer to the middle of bar number, length or
+//                                   delay).
 //   dialog_probe box [--press]      the message box over the dialog: its caption, text, icon and
 //                                   number of buttons and where its icon is (WxH+X+Y); --press then
 //                                   presses its OK.
@@ -294,6 +295,16 @@ int Tree(int argc, wchar_t** argv) {
   return 0;
 }
 
+// The keys `act` types: enter, escape, tab, left, right.
+WORD KeyNamed(const std::string& name) {
+  return name == "enter"    ? VK_RETURN
+         : name == "escape" ? VK_ESCAPE
+         : name == "tab"    ? VK_TAB
+         : name == "left"   ? VK_LEFT
+         : name == "right"  ? VK_RIGHT
+                            : 0;
+}
+
 void Click(HWND dialog, int id) {
   HWND control = GetDlgItem(dialog, id);
   if (!control)
@@ -335,15 +346,16 @@ int Act(int argc, wchar_t** argv) {
       Click(dialog, IDCANCEL);
     } else if (name == "normal") {
       SendMessageW(GetDlgItem(dialog, IDC_BTNNORMAL), BM_CLICK, 0, 0);
-    } else if (name == "enter" || name == "escape") {
-      // Keys go where the focus is; the dialog's loop hands them to the dialog manager.
-      GUITHREADINFO gui{};
-      gui.cbSize = sizeof gui;
-      GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui);
-      HWND to = gui.hwndFocus ? gui.hwndFocus : dialog;
-      const WPARAM key = name == "enter" ? VK_RETURN : VK_ESCAPE;
-      PostMessageW(to, WM_KEYDOWN, key, 1);
-      PostMessageW(to, WM_KEYUP, key, 0xC0000001);
+    } else if (const WORD key = KeyNamed(name)) {
+      // Through the system's input, in order, to the window with the focus, as typed.
+      SetForegroundWindow(dialog);
+      INPUT press[2] = {};
+      for (INPUT& input : press) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+      }
+      press[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      SendInput(2, press, sizeof press[0]);
     } else if (name == "hover") {
       const std::string bar = action.substr(equals + 1);
       const int id = bar == "number"   ? IDC_SCRNUMBER
