@@ -117,7 +117,8 @@ HIMAGELIST MakeGlyph(HINSTANCE instance, int id, UINT dpi) {
   return list;
 }
 
-// A call that not every system has (or wine), looked up when needed; nullptr where it is missing.
+// A call that older systems (and wine) may lack, looked up when needed; nullptr where it is
+// missing.
 template <typename Function>
 Function Lookup(HMODULE module, const char* name) {
   // Through the generic function type, which any function pointer converts to and back.
@@ -127,7 +128,7 @@ Function Lookup(HMODULE module, const char* name) {
              : nullptr;
 }
 
-// The window is the dialog's, the text goes nowhere else: the input method has nothing to do.
+// The dialog takes no typed text: no input method for it or its controls.
 void SwitchOffInputMethod(HWND dialog) {
   using AssociateContextEx = BOOL(WINAPI*)(HWND, void*, DWORD);
   constexpr DWORD kChildrenToo = 0x0001;  // IACE_CHILDREN
@@ -179,11 +180,35 @@ class ControlsContext {
   ULONG_PTR cookie_ = 0;
 };
 
+// The fonts and pictures made for one scale of the window.
+struct Looks {
+  HFONT windowFont = nullptr;
+  HFONT boxFont = nullptr;
+  HFONT versionFont = nullptr;
+  HIMAGELIST tick = nullptr;
+  HIMAGELIST cross = nullptr;
+  HICON icon = nullptr;
+};
+
+void Free(Looks& looks) {
+  for (HFONT font : {looks.windowFont, looks.boxFont, looks.versionFont}) {
+    if (font)
+      DeleteObject(font);
+  }
+  for (HIMAGELIST list : {looks.tick, looks.cross}) {
+    if (list)
+      ImageList_Destroy(list);
+  }
+  if (looks.icon)
+    DestroyIcon(looks.icon);
+  looks = {};
+}
+
 class TSubFormView {
  public:
   TSubFormView(HINSTANCE instance, SettingsFiles files)
       : instance_(instance), rules_(std::move(files)) {}
-  ~TSubFormView() { FreeLooks(); }
+  ~TSubFormView() { Free(looks_); }
   TSubFormView(const TSubFormView&) = delete;
   TSubFormView& operator=(const TSubFormView&) = delete;
 
@@ -193,7 +218,6 @@ class TSubFormView {
   INT_PTR Handle(UINT message, WPARAM w, LPARAM l);
   void FormCreate();
   void Layout(UINT dpi);
-  void FreeLooks();
   void MakeHints();
   void Show(const SubFormPositions& positions);
   SubFormPositions Positions() const;
@@ -210,12 +234,7 @@ class TSubFormView {
   TSubFormRules rules_;
   HWND dialog_ = nullptr;
   HWND hints_ = nullptr;
-  HFONT windowFont_ = nullptr;
-  HFONT boxFont_ = nullptr;
-  HFONT versionFont_ = nullptr;
-  HIMAGELIST tick_ = nullptr;
-  HIMAGELIST cross_ = nullptr;
-  HICON icon_ = nullptr;
+  Looks looks_;
 };
 
 INT_PTR CALLBACK TSubFormView::Procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
@@ -252,7 +271,7 @@ INT_PTR TSubFormView::Handle(UINT message, WPARAM w, LPARAM l) {
       return TRUE;
     }
     case WM_GETFONT:  // the window font, which the dialog has from no template
-      SetWindowLongPtrW(dialog_, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(windowFont_));
+      SetWindowLongPtrW(dialog_, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(looks_.windowFont));
       return TRUE;
     case WM_HSCROLL:
       Scroll(reinterpret_cast<HWND>(l), LOWORD(w), HIWORD(w));
@@ -301,10 +320,11 @@ void TSubFormView::FormCreate() {
 void TSubFormView::Layout(UINT dpi) {
   if (dpi == 0)
     dpi = 96;
-  FreeLooks();
-  windowFont_ = MakeFont(kWindowFace, 13, false, dpi);
-  boxFont_ = MakeFont(kBoxFace, 12, false, dpi);
-  versionFont_ = MakeFont(kBoxFace, 15, true, dpi);
+  // The old scale's fonts and pictures go once the controls have the new ones.
+  Looks previous = looks_;
+  looks_.windowFont = MakeFont(kWindowFace, 13, false, dpi);
+  looks_.boxFont = MakeFont(kBoxFace, 12, false, dpi);
+  looks_.versionFont = MakeFont(kBoxFace, 15, true, dpi);
 
   // The client area first: the frame around it is the system's, at this scale.
   RECT window{};
@@ -316,7 +336,7 @@ void TSubFormView::Layout(UINT dpi) {
                (window.bottom - window.top) - client.bottom + Scaled(kClientHeight, dpi),
                SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 
-  SendMessageW(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
+  SendMessageW(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(looks_.windowFont), FALSE);
   for (const Place& place : kPlaces) {
     int left = place.x;
     int top = place.y;
@@ -331,11 +351,11 @@ void TSubFormView::Layout(UINT dpi) {
     const int y = Scaled(top, dpi);
     MoveWindow(Item(place.id), x, y, Scaled(left + place.width, dpi) - x,
                Scaled(top + place.height, dpi) - y, FALSE);
-    SendMessageW(Item(place.id), WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
+    SendMessageW(Item(place.id), WM_SETFONT, reinterpret_cast<WPARAM>(looks_.windowFont), FALSE);
   }
   for (int id : kBoxFontIds)
-    SendMessageW(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(boxFont_), FALSE);
-  SendMessageW(Item(IDC_LABEL7), WM_SETFONT, reinterpret_cast<WPARAM>(versionFont_), FALSE);
+    SendMessageW(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(looks_.boxFont), FALSE);
+  SendMessageW(Item(IDC_LABEL7), WM_SETFONT, reinterpret_cast<WPARAM>(looks_.versionFont), FALSE);
 
   // The thickness buttons: the columns share the group's width less a small margin each side,
   // one row fills the height below the caption.
@@ -343,7 +363,7 @@ void TSubFormView::Layout(UINT dpi) {
   GetWindowRect(Item(IDC_RGTHICK), &group);
   MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&group), 2);
   HDC dc = GetDC(dialog_);
-  HGDIOBJ old = SelectObject(dc, boxFont_);
+  HGDIOBJ old = SelectObject(dc, looks_.boxFont);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
@@ -356,9 +376,10 @@ void TSubFormView::Layout(UINT dpi) {
                group.top + caption + Scaled(1, dpi), columnWidth, rowHeight, FALSE);
   }
 
-  tick_ = MakeGlyph(instance_, IDB_TICK, dpi);
-  cross_ = MakeGlyph(instance_, IDB_CROSS, dpi);
-  for (const auto& [id, glyph] : {std::pair{IDOK, tick_}, std::pair{IDCANCEL, cross_}}) {
+  looks_.tick = MakeGlyph(instance_, IDB_TICK, dpi);
+  looks_.cross = MakeGlyph(instance_, IDB_CROSS, dpi);
+  for (const auto& [id, glyph] :
+       {std::pair{IDOK, looks_.tick}, std::pair{IDCANCEL, looks_.cross}}) {
     BUTTON_IMAGELIST list{};
     list.himl = glyph;
     list.margin = {Scaled(4, dpi), 0, 0, 0};
@@ -366,31 +387,16 @@ void TSubFormView::Layout(UINT dpi) {
     SendMessageW(Item(id), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
   }
   const int iconSize = Scaled(32, dpi);
-  icon_ = static_cast<HICON>(
+  looks_.icon = static_cast<HICON>(
       LoadImageW(instance_, L"MAINICON", IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR));
-  SendMessageW(Item(IDC_IMGICON), STM_SETICON, reinterpret_cast<WPARAM>(icon_), 0);
+  SendMessageW(Item(IDC_IMGICON), STM_SETICON, reinterpret_cast<WPARAM>(looks_.icon), 0);
   // The icon control sizes itself to the picture; it keeps its place.
   const Place& image = *std::find_if(std::begin(kPlaces), std::end(kPlaces),
                                      [](const Place& place) { return place.id == IDC_IMGICON; });
   MoveWindow(Item(IDC_IMGICON), Scaled(image.x, dpi), Scaled(image.y, dpi), iconSize, iconSize,
              FALSE);
   InvalidateRect(dialog_, nullptr, TRUE);
-}
-
-void TSubFormView::FreeLooks() {
-  for (HFONT* font : {&windowFont_, &boxFont_, &versionFont_}) {
-    if (*font)
-      DeleteObject(*font);
-    *font = nullptr;
-  }
-  for (HIMAGELIST* list : {&tick_, &cross_}) {
-    if (*list)
-      ImageList_Destroy(*list);
-    *list = nullptr;
-  }
-  if (icon_)
-    DestroyIcon(icon_);
-  icon_ = nullptr;
+  Free(previous);
 }
 
 // The bars' hints: up where the mouse rests on scrNumber or scrLength, in the aqua hint window,
