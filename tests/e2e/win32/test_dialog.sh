@@ -55,17 +55,19 @@ pass "quorix.scr /c shows the same tree"
 # following its position, none over the speed bar.
 win=$(window_named "スクリーンセーバーの設定")
 [ -n "$win" ] || fail "no X window for the dialog"
-import -window root "$WORK/dialog.png" 2>/dev/null
-colours=$(colours_of "$win")
-grep -qx '#FF0000' <<<"$colours" && grep -qx '#B22222' <<<"$colours" ||
-  fail "the tick and cross are not drawn: $(tr '\n' ' ' <<<"$colours")"
+glyphs_drawn() {
+  colours=$(colours_of "$win")
+  grep -qx '#FF0000' <<<"$colours" && grep -qx '#B22222' <<<"$colours"
+}
+wait_until 10 glyphs_drawn || fail "the tick and cross are not drawn: $(tr '\n' ' ' <<<"$colours")"
 grep -qx '#808000' <<<"$colours" && fail "a glyph's background is painted"
 pass "glyphs drawn, their background left unpainted"
 probe act hover=number >/dev/null
 hint=$(probe hint) || fail "no hint over scrNumber: $hint"
 [[ $hint == 'hint "16本" '* ]] || fail "hint over scrNumber: $hint"
-hint_colours=$(colours_of root "${hint##* }")
-grep -qx '#00FFFF' <<<"$hint_colours" || fail "the hint is not aqua: $(tr '\n' ' ' <<<"$hint_colours")"
+aqua_at() { colours_of root "$1" | grep -qx '#00FFFF'; }
+wait_until 10 aqua_at "${hint##* }" ||
+  fail "the hint is not aqua: $(colours_of root "${hint##* }" | tr '\n' ' ')"
 probe act number=23 >/dev/null
 wait_until 10 hint_is 23本 || fail "hint after a move: $(probe hint)"
 probe act hover=length >/dev/null

@@ -34,8 +34,6 @@ start_scr /c
 scr=$(probe tree) || fail "quorix.scr /c: $scr"
 grep -q '^window .* client=497x321 ' <<<"$scr" || fail "quorix.scr at 150 %: $(head -n 1 <<<"$scr")"
 grep -qx '1 defbutton,tab "設定" 360,36,122,38 font=?' <<<"$scr" || fail "quorix.scr's 設定: $scr"
-win=$(window_named "スクリーンセーバーの設定")
-import -window "$win" "$WORK/dialog-150.png" 2>/dev/null
 probe act cancel >/dev/null
 wait_exit "$QPID" 20
 [ "$CODE" = 0 ] || fail "exit $CODE"
