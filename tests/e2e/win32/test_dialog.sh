@@ -119,7 +119,7 @@ wait_exit "$QPID" 20
 pass "Escape closes the dialog without saving"
 
 # A refused save: a read-only file (which the program checks itself; root may write anything
-# here). The box says so and the dialog stays, the file whole; then Cancel still ends it.
+# here). The box says so and the dialog stays, the file whole.
 stored=$'[Quorix]\r\nNumber=3\r\n'
 printf '%s' "$stored" >"$INI"
 cp "$INI" "$WORK/stored.ini"
@@ -140,11 +140,14 @@ read -r red green blue < <(convert "$WORK/icon.png" -resize '1x1!' \
 probe box --press >/dev/null || fail "the box does not go"
 running "$QPID" && probe tree >/dev/null || fail "the dialog did not stay open"
 cmp -s "$INI" "$WORK/stored.ini" || fail "the refused save changed the file: $(od -c "$INI")"
-probe act cancel >/dev/null
-wait_exit "$QPID" 20
-[ "$CODE" = 0 ] || fail "exit $CODE after a refused save"
+# Once the file may be written, the same dialog saves on the next try.
 chmod u+w "$INI"
-pass "a refused save shows the stop box with the path, keeps the file and the dialog"
+probe act ok >/dev/null
+wait_exit "$QPID" 20
+[ "$CODE" = 0 ] || fail "exit $CODE after a refused save and another try"
+expected=$'[Quorix]\r\nNumber=3\r\nLength=44\r\nDelay=30\r\nThick=1\r\nAllDraw=0\r\n'
+[ "$(od -c "$INI")" = "$(printf '%s' "$expected" | od -c)" ] || fail "the second try saved $(od -c "$INI")"
+pass "a refused save shows the stop box with the path, keeps the file and the dialog, which saves on another try"
 
 # /c:HWND: owned by that window, which is disabled while the dialog is up; a number that is no
 # window, garbage and the other starts still open the dialog, with no owner.
