@@ -15,3 +15,6 @@ endfunction()
 quorix_saver_e2e(test_saver)
 quorix_saver_e2e(test_saver_session)
 quorix_saver_e2e(test_saver_preview)
+
+# The Win32 layer's own tests (tests/platform/win32/) go with the core's.
+target_link_libraries(test_platform PRIVATE platform_win32)
