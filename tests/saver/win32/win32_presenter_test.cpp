@@ -187,24 +187,22 @@ void Pump() {
   }
 }
 
-// The distinct colours the child shows, read back through a copy of its client area.
-std::set<uint32_t> ColoursOf(HWND window) {
-  RECT r{};
-  GetClientRect(window, &r);
+// The window's client pixels, row by row, read back through a copy.
+std::vector<uint32_t> PixelsOf(HWND window, const RECT& r) {
   HDC dc = GetDC(window);
   HDC copy = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, r.right, r.bottom);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, r.right - r.left, r.bottom - r.top);
   HGDIOBJ old = SelectObject(copy, bitmap);
-  BitBlt(copy, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-  std::set<uint32_t> colours;
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x)
-      colours.insert(GetPixel(copy, x, y));
+  BitBlt(copy, 0, 0, r.right - r.left, r.bottom - r.top, dc, r.left, r.top, SRCCOPY);
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < r.bottom - r.top; ++y)
+    for (int x = 0; x < r.right - r.left; ++x)
+      pixels.push_back(GetPixel(copy, x, y));
   SelectObject(copy, old);
   DeleteObject(bitmap);
   DeleteDC(copy);
   ReleaseDC(window, dc);
-  return colours;
+  return pixels;
 }
 
 TEST(Preview, StreaksDrawnInAChildAtTheHostsSizeThatFollowsItAndEndsWithIt) {
@@ -230,12 +228,22 @@ TEST(Preview, StreaksDrawnInAChildAtTheHostsSizeThatFollowsItAndEndsWithIt) {
   for (int i = 0; i < 20; ++i)
     animation.Frame(
         presenter->Strokes(), [&] { presenter->Present(); }, hooks);
-  const std::set<uint32_t> colours = ColoursOf(child);
+  const std::vector<uint32_t> pixels = PixelsOf(child, {0, 0, 160, 120});
+  const std::set<uint32_t> colours(pixels.begin(), pixels.end());
   const std::set<uint32_t> streaks{0x00000000, 0x00FFFF00, 0x00FF0000, 0x00FF00FF, 0x00808080,
                                    0x00008000, 0x0000FF00, 0x000000FF, 0x0000FFFF};
   EXPECT_GT(colours.size(), 1u) << "nothing but black";
   for (uint32_t c : colours)
     EXPECT_TRUE(streaks.count(c)) << "a colour of no streak's: " << std::hex << c;
+
+  // A repaint asked for the left half paints that half black and leaves the rest as it was.
+  const RECT left{0, 0, 80, 120};
+  const RECT right{80, 0, 160, 120};
+  const std::vector<uint32_t> rightBefore = PixelsOf(child, right);
+  InvalidateRect(child, &left, TRUE);
+  UpdateWindow(child);
+  EXPECT_EQ(PixelsOf(child, left), std::vector<uint32_t>(80 * 120, 0u));
+  EXPECT_EQ(PixelsOf(child, right), rightBefore);
 
   // The preview takes no input.
   SendMessageW(child, WM_KEYDOWN, 'A', 0);
