@@ -10,9 +10,6 @@
 HOST_EXE=${4:?usage: $0 quorix.scr wine prefix saver_host.exe}
 source "$(dirname "${BASH_SOURCE[0]}")/wine.sh" "$1" "$2" "$3"
 
-# One server for the test's prefix from the start: wine's programs started side by side before
-# there is one may each try to make it.
-"$WINESERVER" -p || fail "no wineserver"
 
 host() { "$WINE" "$HOST_EXE" "$@" 2>>"$WORK/host.err" | tr -d '\r'; }
 covers() { host windows; }

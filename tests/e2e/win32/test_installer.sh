@@ -11,8 +11,6 @@ SETUP=${4:?usage: $0 quorix.scr wine prefix setup.exe version [user|allusers]}
 VERSION=${5:?usage: $0 quorix.scr wine prefix setup.exe version [user|allusers]}
 MODE=${6:-user}
 
-# One server for the whole test, rather than one started by each of its many wine commands.
-"$WINESERVER" -p || fail "cannot start wineserver"
 
 DESKTOP='HKCU\Control Panel\Desktop'
 ENTRY='Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorix'

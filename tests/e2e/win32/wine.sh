@@ -2,9 +2,10 @@
 # with quorix.scr's path as $1, wine's loader as $2 and the build's wine prefix as $3 (made by
 # cmake/wine-run.sh), and gets everything of ../lib.sh (a private $WORK, start_xvfb, wait_until,
 # colours_of, ...; $QUORIX is $WORK/bin/quorix.scr), and:
-#   - a wine prefix of its own ($WINEPREFIX): its own wineserver, so the program's single-instance
-#     mutex and windows meet no other test's; the build's prefix is linked in, not copied
-#     (nothing in it is changed in place: wine writes the registry anew);
+#   - a wine prefix of its own ($WINEPREFIX) with its own wineserver, started at once and kept
+#     to the end, so the program's single-instance mutex and windows meet no other test's; the
+#     build's prefix is linked in, not copied (nothing in it is changed in place: wine writes
+#     the registry anew);
 #   - wine_path UNIX_PATH: the path as the Windows program sees it;
 #   - wine_reg_add KEY NAME TYPE DATA: a registry value, as `reg add` writes it;
 #   - start_scr ARGS...: quorix.scr under wine in the background, its pid in $QPID (wine's loader
@@ -22,6 +23,11 @@ mkdir "$WINEPREFIX"
 cp -a --link "$PREFIX_TEMPLATE/drive_c" "$WINEPREFIX/" &&
   cp -a "$PREFIX_TEMPLATE/dosdevices" "$PREFIX_TEMPLATE"/*.reg "$PREFIX_TEMPLATE/.update-timestamp" \
     "$WINEPREFIX/" || fail "cannot make a wine prefix from $PREFIX_TEMPLATE"
+
+# One server for the test's prefix from the start, kept until the test ends: wine's programs
+# started side by side before there is one may each try to make it, and a server for each of a
+# test's many short wine commands would cost a start each.
+"$WINESERVER" -p || fail "cannot start wineserver"
 
 wine_cleanup() {
   "$WINESERVER" -k >/dev/null 2>&1
