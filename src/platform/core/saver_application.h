@@ -10,7 +10,8 @@
 //   `ms` have passed or one of them has something. Negative: until something comes.
 // - Run() loops until Terminate(), which takes effect once the running handler returns.
 // - An exception from the idle hook goes to the error box (caption Title(), message + "。"),
-//   shown by the error presenter, or as one line on stderr where there is none; the loop goes on.
+//   shown by the error presenter, or as one line where there is none (on stderr; on Windows, in the
+//   debugger's output); the loop goes on.
 //
 // On Windows (win32/saver_application.cpp) the sleep waits on the thread's message queue instead
 // (MsgWaitForMultipleObjectsEx, with the system's timer at 1 ms while Run() lasts), the event
@@ -51,6 +52,8 @@ class SaverApplication final : public ApplicationFrame {
 
  private:
   void CallIdle(bool& done);
+  // The error's one line where no presenter shows it.
+  static void ReportError(const std::string& line);
 
   std::string title_;
   IdleHandler onIdle_;

@@ -57,23 +57,8 @@ void SaverApplication::Run() {
     timeEndPeriod(1);
 }
 
-void SaverApplication::CallIdle(bool& done) {
-  if (!onIdle_)
-    return;
-  try {
-    onIdle_(done);
-  } catch (const std::exception& e) {
-    ShowException(e.what());
-  }
-}
-
-void SaverApplication::ShowException(const std::string& message) {
-  const std::string text = message + "。";
-  if (errorPresenter_) {
-    errorPresenter_(title_, text);
-    return;
-  }
-  // A GUI program has no console: the debugger's output is where such a line can be read.
-  const auto wide = Widen(title_ + ": " + text + "\n");
+// A GUI program has no console: the debugger's output is where such a line can be read.
+void SaverApplication::ReportError(const std::string& line) {
+  const auto wide = Widen(line + "\n");
   OutputDebugStringW(wide ? wide->c_str() : L"Quorix: an error with a text that is no UTF-8\n");
 }
