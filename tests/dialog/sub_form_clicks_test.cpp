@@ -41,7 +41,7 @@ std::string Unescaped(const std::string& text) {
 }
 
 std::vector<ClickCase> ReadCases() {
-  std::ifstream in(fs::path(__FILE__).parent_path() / "click_cases.txt");
+  std::ifstream in(QUORIX_CLICK_CASES);
   std::vector<ClickCase> cases;
   std::string line;
   while (std::getline(in, line)) {
