@@ -7,11 +7,12 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
   WINVER=0x0A00)
 
 quorix_layer(platform_core platform/core)
-# Two pieces of the core have no place on Windows: the saver's application frame waits on the
-# display's descriptor with poll() (on Windows the frame waits for messages, which comes with the
-# Windows saver), and the Wayland compositor's socket is a Linux desktop's.
+# Three pieces of the core have their own files on Windows (core/win32/) or no place there: the
+# saver's application frame waits on the display's descriptor with poll() (on Windows it waits
+# for messages), the cursor's display count is the system's own there, and the Wayland
+# compositor's socket is a Linux desktop's.
 get_target_property(platform_core_sources platform_core SOURCES)
-list(FILTER platform_core_sources EXCLUDE REGEX ".*/(saver_application|compositor_socket)\\.cpp$")
+list(FILTER platform_core_sources EXCLUDE REGEX ".*/core/(saver_application|compositor_socket|cursor)\\.cpp$")
 set_property(TARGET platform_core PROPERTY SOURCES ${platform_core_sources})
 quorix_layer(settings settings)
 target_link_libraries(settings PUBLIC platform_core)
