@@ -82,7 +82,7 @@ int RunWindowsPreview(HINSTANCE instance, HWND parent) {
   if (!presenter) {
     // The host's business, not the user's: one line where a debugger would see it.
     wchar_t line[96];
-    std::swprintf(line, sizeof line / sizeof *line, L"Quorix: no window to preview in (%llx)\n",
+    std::swprintf(line, sizeof line / sizeof *line, L"Quorix: no window to preview in (%llu)\n",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(parent)));
     OutputDebugStringW(line);
     return 0;
