@@ -11,6 +11,11 @@
 // - Run() loops until Terminate(), which takes effect once the running handler returns.
 // - An exception from the idle hook goes to the error box (caption Title(), message + "。"),
 //   shown by the error presenter, or as one line on stderr where there is none; the loop goes on.
+//
+// On Windows (win32/saver_application.cpp) the sleep waits on the thread's message queue instead
+// (MsgWaitForMultipleObjectsEx, with the system's timer at 1 ms while Run() lasts), the event
+// source's Descriptor() is -1 and its Dispatch() follows each batch of messages; a WM_QUIT ends
+// the loop; there are no signals, and the error line goes to the debugger's output.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,9 @@
 // Canvas on a GDI device context: solid pens (CreatePen, PS_SOLID, the width and colour asked),
 // MoveToEx and LineTo. LineTo leaves its end point unpainted, as Canvas asks. A pen wider than
-// one pixel is GDI's geometric pen with round ends: it paints the end point too, and a
-// zero-length line paints a dot; a black line along the same points with the same pen still
-// covers exactly what the coloured one painted, since GDI strokes the same path the same way.
+// one pixel is GDI's geometric pen with round ends: it paints the end point too (and whether a
+// zero-length line paints a dot is GDI's affair); a black line along the same points with the
+// same pen still covers exactly what the coloured one painted, since GDI strokes the same path
+// the same way.
 // Each pen is made once, on first use, and kept while the canvas lives.
 #pragma once
 

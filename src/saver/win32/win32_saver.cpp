@@ -1,6 +1,7 @@
 #include "saver/win32/win32_saver.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <cwchar>
 #include <memory>
 
 #include "platform/core/saver_application.h"

@@ -8,6 +8,8 @@
 //   saver_host send MESSAGE        sends every saver window at the top MESSAGE: displaychange
 //                                  (the present primary size), endsession, screensave, close,
 //                                  move X Y (posted, as the pointer's are)
+//   saver_host activate            a window of its own, made the foreground one; waits until
+//                                  the saver's windows are gone
 //   saver_host preview SCR         a window of its own (320x240 inside), SCR /p <its handle>;
 //                                  waits for a child of SCR's at that size, makes its window
 //                                  400x300 and waits for the child to follow, then destroys its
@@ -210,6 +212,19 @@ int Preview(const std::wstring& scr) {
   return ReportExit(process);
 }
 
+// Another program's window coming up over the saver and taking the activation, as a program that
+// shows a window of its own does.
+int Activate() {
+  HWND window = MakeHost(200, 100);
+  if (!window)
+    return GiveUp("cannot make a window");
+  SetForegroundWindow(window);
+  if (!WaitFor(nullptr, [] { return SaverWindows().empty(); }))
+    return GiveUp("the saver's windows stayed");
+  std::printf("activated\n");
+  return 0;
+}
+
 int BadPreview(const std::wstring& scr, std::wstring argument) {
   if (argument == L"closed") {
     HWND gone = MakeHost(100, 100);
@@ -239,10 +254,13 @@ int wmain(int argc, wchar_t** argv) {
     return Screen();
   if (command == L"send" && argc > 2)
     return Send(argv[2], argc - 3, argv + 3);
+  if (command == L"activate")
+    return Activate();
   if (command == L"preview" && argc > 2)
     return Preview(argv[2]);
   if (command == L"bad-preview" && argc > 3)
     return BadPreview(argv[2], argv[3]);
   return GiveUp(
-      "usage: saver_host windows | screen | send MESSAGE | preview SCR | bad-preview SCR ARG");
+      "usage: saver_host windows | screen | send MESSAGE | activate | preview SCR | bad-preview "
+      "SCR ARG");
 }
