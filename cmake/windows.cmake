@@ -108,6 +108,17 @@ gtest_discover_tests(test_resources DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 12
 quorix_windows_tests(startup LIBS windows_start SOURCES mode_test.cpp windows_start_test.cpp)
 quorix_windows_tests(saver LIBS saver_core
   SOURCES streaks_test.cpp frame_wait_test.cpp animation_test.cpp)
+# The canvas calls for fixed seeds, held to the stream the Linux build recorded (a copy in the
+# build folder, as the corpus below), and the tool that writes this build's own for comparison.
+target_sources(test_saver PRIVATE ${CMAKE_SOURCE_DIR}/tests/saver/stroke_stream.cpp
+  ${CMAKE_SOURCE_DIR}/tests/saver/stroke_stream_test.cpp)
+configure_file(${CMAKE_SOURCE_DIR}/tests/saver/stroke_stream.txt
+  ${CMAKE_BINARY_DIR}/stroke_stream.txt COPYONLY)
+target_compile_definitions(test_saver PRIVATE QUORIX_STROKE_STREAM="stroke_stream.txt")
+add_executable(record_strokes ${CMAKE_SOURCE_DIR}/tests/saver/stroke_stream_tool/main.cpp
+  ${CMAKE_SOURCE_DIR}/tests/saver/stroke_stream.cpp)
+target_include_directories(record_strokes PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(record_strokes PRIVATE saver_core)
 
 # The fuzzers' seed files: as settings files (above), and through the fuzz targets themselves, run
 # once on each by a replay driver where libFuzzer is not to be had. The tests run in the build
