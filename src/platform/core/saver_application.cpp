@@ -2,6 +2,23 @@
 // (posix/, win32/).
 #include "platform/core/saver_application.h"
 
+void SaverApplication::Run() {
+  const bool fineTimer = AskFineTimer();
+  while (!terminated_) {
+    ProcessMessages();
+    if (terminated_)
+      break;
+    bool done = true;
+    CallIdle(done);
+    if (terminated_)
+      break;
+    if (done)
+      Sleep(-1);
+  }
+  if (fineTimer)
+    ReleaseFineTimer();
+}
+
 void SaverApplication::CallIdle(bool& done) {
   if (!onIdle_)
     return;

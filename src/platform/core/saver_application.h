@@ -54,6 +54,10 @@ class SaverApplication final : public ApplicationFrame {
   void CallIdle(bool& done);
   // The error's one line where no presenter shows it.
   static void ReportError(const std::string& line);
+  // The system's timer at its finest while the loop runs, where it has a coarser one by default
+  // (true: asked, and to be released).
+  static bool AskFineTimer();
+  static void ReleaseFineTimer();
 
   std::string title_;
   IdleHandler onIdle_;

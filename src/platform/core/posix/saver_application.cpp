@@ -45,19 +45,12 @@ void SaverApplication::Sleep(int64_t ms) {
     displayReadable_ = true;
 }
 
-void SaverApplication::Run() {
-  while (!terminated_) {
-    ProcessMessages();
-    if (terminated_)
-      break;
-    bool done = true;
-    CallIdle(done);
-    if (terminated_)
-      break;
-    if (done)
-      Sleep(-1);
-  }
+// The poll's timeout is to the millisecond already.
+bool SaverApplication::AskFineTimer() {
+  return false;
 }
+
+void SaverApplication::ReleaseFineTimer() {}
 
 void SaverApplication::ReportError(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());

@@ -38,23 +38,14 @@ void SaverApplication::Sleep(int64_t ms) {
   MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-void SaverApplication::Run() {
-  // The system's timer ticks every 15.6 ms unless asked: a sleep until the deadline would end up
-  // to a tick late, which at Delay 30 is half a frame. Only while the loop runs.
-  const bool fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
-  while (!terminated_) {
-    ProcessMessages();
-    if (terminated_)
-      break;
-    bool done = true;
-    CallIdle(done);
-    if (terminated_)
-      break;
-    if (done)
-      Sleep(-1);
-  }
-  if (fineTimer)
-    timeEndPeriod(1);
+// The system's timer ticks every 15.6 ms unless asked: a sleep until the deadline would end up
+// to a tick late, which at Delay 30 is half a frame. Only while the loop runs.
+bool SaverApplication::AskFineTimer() {
+  return timeBeginPeriod(1) == TIMERR_NOERROR;
+}
+
+void SaverApplication::ReleaseFineTimer() {
+  timeEndPeriod(1);
 }
 
 // A GUI program has no console: the debugger's output is where such a line can be read.
