@@ -26,20 +26,34 @@ pointer_at() { xdotool mousemove $((origin_x + $1)) $((origin_y + $2)); }
 
 # box_with_pointer_at X Y: "LEFT TOP RIGHT BOTTOM" of all that is not desktop on the output.
 # Where the compositor draws its pointer into the picture ($pointer_drawn), only once that
-# holds the pointer at X,Y (it may not have drawn the pointer's move yet).
+# holds the pointer at X,Y: a busy compositor draws the pointer's move a while after it.
 box_with_pointer_at() {
   pointer_at "$1" "$2"
-  local shot=$WORK/shot-$RANDOM.png box
+  box=''
+  if [ "$pointer_drawn" = 0 ]; then
+    shown_box || return 1
+  else
+    wait_until 5 shown_box_holds "$1" "$2" || return 1
+  fi
+  echo "$box"
+}
+# shown_box: sets $box from a picture of the output.
+shown_box() {
+  local shot=$WORK/shot-$RANDOM.png
   import -window "$output" "$shot" || return 1
   box=$(convert "$shot" -bordercolor "$desktop" -border 1 -trim -format '%X %Y %w %h' info: |
     awk '{ x = $1 - 1; y = $2 - 1; print x, y, x + $3 - 1, y + $4 - 1 }')
   rm -f "$shot"
   # shellcheck disable=SC2086
+  set -- $box
+  [ "$#" = 4 ]
+}
+# shown_box_holds X Y: the same, where the box holds the point X,Y.
+shown_box_holds() {
+  shown_box || return 1
+  # shellcheck disable=SC2086
   set -- "$1" "$2" $box
-  [ "$#" = 6 ] || return 1
-  [ "$pointer_drawn" = 0 ] || { [ "$3" -le "$1" ] && [ "$4" -le "$2" ] && [ "$5" -ge "$1" ] &&
-    [ "$6" -ge "$2" ]; } || return 1
-  echo "$box"
+  [ "$3" -le "$1" ] && [ "$4" -le "$2" ] && [ "$5" -ge "$1" ] && [ "$6" -ge "$2" ]
 }
 # dialog_box: the same box for the dialog alone, its frame included. With the pointer in the
 # picture, first in one corner and then in the other, what both boxes share is the dialog.
@@ -71,6 +85,8 @@ desktop_shown() {
 # What the client has had and asked for so far: pointer button events, moves of its window.
 buttons_seen() { grep -c 'wl_pointer@[0-9]*\.button(' "$log"; }
 moves_asked() { grep -c 'xdg_toplevel@[0-9]*\.move(' "$log"; }
+leaves_seen() { grep -c 'wl_pointer@[0-9]*\.leave(' "$log"; }
+leaves_after() { [ "$(leaves_seen)" -gt "$1" ]; }
 # click_at X Y: a click, waited for until the client has dealt with it: it asked the compositor
 # to move the window (which then keeps the release to itself), or it had the release.
 click_at() {
@@ -156,9 +172,14 @@ for host in weston cage; do
     [ "$left" -gt 350 ] && dx=-10
     [ "$top" -gt 250 ] && dy=-8
     pointer_at $(((3 * left + right) / 4)) "$bar_y"
+    leaves=$(leaves_seen)
     xdotool mousedown 1
     wait_until 5 grep -q 'xdg_toplevel@[0-9]*\.move(' "$log" ||
       fail "$host: a press on the title bar did not ask to move the window"
+    # weston takes the pointer from the dialog once it has begun the move: moves before that
+    # would be the pointer's own, not the window's.
+    wait_until 5 leaves_after "$leaves" ||
+      fail "$host: weston did not take the pointer for the move it was asked for"
     for _ in 1 2 3 4 5; do xdotool mousemove_relative -- "$dx" "$dy"; done
     xdotool mouseup 1
     moved() { dialog_shown && [ "$left" = $((was_left + 5 * dx)) ] && [ "$top" = $((was_top + 5 * dy)) ]; }
