@@ -1,11 +1,13 @@
 #include "idle/x_idle.h"
 
+#include "idle/idle_count.h"
+
 #include <time.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace quorix::idle {
 namespace {
@@ -19,7 +21,7 @@ int64_t NowMs() {
 class XIdle : public IdleSource {
  public:
   XIdle(const std::vector<uint32_t>& stages, IdleListener& listener)
-      : stages_(stages), listener_(listener) {}
+      : count_(stages), listener_(listener) {}
   ~XIdle() override {
     if (connection_)
       xcb_disconnect(connection_);
@@ -36,17 +38,11 @@ class XIdle : public IdleSource {
     if (!ext || !ext->present)
       return false;
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    return Read();
+    // The first reading comes from the loop, at once: this one only asks that the server answers.
+    return Query().has_value();
   }
 
-  // The next stage when it is due; past the last one, a look each idle time for input that
-  // ended no saver of ours (one that was held back, or ended by itself).
-  int TimeoutMs() override {
-    const int64_t since = NowMs() - readAt_;
-    const int64_t wait =
-        fired_ < stages_.size() ? stages_[fired_] - (idleMs_ + since) : stages_[0] - since;
-    return int(std::clamp<int64_t>(wait, 0, 24 * 60 * 60 * 1000));
-  }
+  int TimeoutMs() override { return count_.TimeoutMs(NowMs()); }
 
   bool Dispatch(short) override {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
@@ -57,37 +53,27 @@ class XIdle : public IdleSource {
     return !xcb_connection_has_error(connection_);
   }
 
-  // Input since the last stage reached brings the count below it; then the stages due now.
-  void Refresh() override {
-    if (!Read())
-      return;
-    if (fired_ > 0 && idleMs_ < stages_[fired_ - 1]) {
-      fired_ = 0;
-      listener_.Resumed();
-    }
-    while (fired_ < stages_.size() && idleMs_ >= stages_[fired_])
-      listener_.Idled(fired_++);
-  }
+  void Refresh() override { Read(); }
 
  private:
-  bool Read() {
+  std::optional<int64_t> Query() {
     xcb_screensaver_query_info_reply_t* info = xcb_screensaver_query_info_reply(
         connection_, xcb_screensaver_query_info(connection_, root_), nullptr);
     if (!info)
-      return false;
-    idleMs_ = info->ms_since_user_input;
-    readAt_ = NowMs();
+      return std::nullopt;
+    const int64_t idleMs = info->ms_since_user_input;
     std::free(info);
-    return true;
+    return idleMs;
+  }
+  void Read() {
+    if (std::optional<int64_t> idleMs = Query())
+      count_.Read(*idleMs, NowMs(), listener_);
   }
 
-  std::vector<uint32_t> stages_;
+  IdleCount count_;
   IdleListener& listener_;
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t root_ = 0;
-  int64_t idleMs_ = 0;
-  int64_t readAt_ = 0;
-  size_t fired_ = 0;
 };
 
 }  // namespace
