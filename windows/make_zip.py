@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Makes quorix.zip, what a Windows user downloads besides the installer.
+"""Makes quorix.zip, what a Windows user downloads besides the installer, and its texts.
 
 Usage:
   make_zip.py epoch CHANGELOG
       prints the time of the newest entry of debian/changelog (seconds since 1970), the time that
       the download's files carry, so that the same sources give the same zip;
-  make_zip.py zip OUT.zip EPOCH README.md LICENSE quorix.scr
-      writes OUT.zip with quorix.scr, README.txt (the README's Windows section) and LICENSE.txt.
+  make_zip.py text OUT.txt TEXT
+      writes the text file TEXT (LICENSE, windows/THIRD-PARTY.txt) as OUT.txt for Notepad, the
+      form that both the zip and the installer carry;
+  make_zip.py zip OUT.zip EPOCH README.md LICENSE.txt THIRD-PARTY.txt quorix.scr
+      writes OUT.zip with quorix.scr, README.txt (the README's Windows section), and the licence
+      and the third-party notices as the text command made them.
 
 The texts are made for Notepad: UTF-8 with a byte-order mark and Windows line breaks. The entries
 come in a fixed order, each with the same time and the attributes of a file made on Windows.
@@ -57,23 +61,37 @@ def entry(name, epoch):
     return info
 
 
-def make_zip(out, epoch, readme, licence, scr):
+def make_text(out, source):
+    with open(source, encoding="utf-8") as text:
+        content = text.read()
+    with open(out, "wb") as made:
+        made.write(notepad_text(content))
+
+
+def make_zip(out, epoch, readme, licence, notices, scr):
+    """The licence and the notices go in byte for byte as made by the text command, the same
+    files that the installer carries."""
     with open(scr, "rb") as program:
         program_bytes = program.read()
-    with open(licence, encoding="utf-8") as text:
-        licence_text = text.read()
+    with open(licence, "rb") as text:
+        licence_bytes = text.read()
+    with open(notices, "rb") as text:
+        notices_bytes = text.read()
     with zipfile.ZipFile(out, "w") as archive:
         archive.writestr(entry("quorix.scr", epoch), program_bytes, compresslevel=9)
         archive.writestr(entry("README.txt", epoch), notepad_text(windows_section(readme)),
                          compresslevel=9)
-        archive.writestr(entry("LICENSE.txt", epoch), notepad_text(licence_text), compresslevel=9)
+        archive.writestr(entry("LICENSE.txt", epoch), licence_bytes, compresslevel=9)
+        archive.writestr(entry("THIRD-PARTY.txt", epoch), notices_bytes, compresslevel=9)
 
 
 def main(argv):
     if len(argv) == 3 and argv[1] == "epoch":
         print(release_epoch(argv[2]))
-    elif len(argv) == 7 and argv[1] == "zip":
-        make_zip(argv[2], int(argv[3]), argv[4], argv[5], argv[6])
+    elif len(argv) == 4 and argv[1] == "text":
+        make_text(argv[2], argv[3])
+    elif len(argv) == 8 and argv[1] == "zip":
+        make_zip(argv[2], int(argv[3]), argv[4], argv[5], argv[6], argv[7])
     else:
         raise SystemExit(__doc__)
 

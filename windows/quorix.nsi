@@ -1,11 +1,13 @@
 ; Quorix's installer for 64-bit Windows, made by the build with makensis -INPUTCHARSET UTF8 and
-;   -DVERSION=0.03 -DVERSION_QUAD=0.3.0.0 -DSCR=quorix.scr -DICON=quorix.ico -DOUTFILE=setup.exe
+;   -DVERSION=0.03 -DVERSION_QUAD=0.3.0.0 -DSCR=quorix.scr -DLICENSE=LICENSE.txt
+;   -DNOTICES=THIRD-PARTY.txt -DICON=quorix.ico -DOUTFILE=setup.exe
 ;
 ; By default it installs for the user who runs it, with no administrator rights: quorix.scr and
 ; the uninstaller in %LOCALAPPDATA%\Programs\Quorix (or the folder chosen), the uninstaller in the
 ; user's programs list (HKCU). /ALLUSERS, run as an administrator, puts quorix.scr in System32,
 ; where Screen Saver Settings lists it for every user, the uninstaller in Program Files\Quorix and
-; its entry in HKLM.
+; its entry in HKLM. The licence and the third-party notices (LICENSE.txt, THIRD-PARTY.txt) go
+; beside the uninstaller.
 ;
 ; "Use Quorix as the screen saver" (ticked on the components page; /SETSAVER=1 in a silent
 ; install, /SETSAVER=0 unticks it) makes it the current user's saver, keeping the saver of before
@@ -142,6 +144,14 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; AddFileSize FILE: $1 += FILE's size in bytes.
+!macro AddFileSize file
+  FileOpen $0 "${file}" r
+  FileSeek $0 0 END $2
+  FileClose $0
+  IntOp $1 $1 + $2
+!macroend
+
 Section "$(ProgramSection)" ProgramSection
   SectionIn RO
   ${If} $AllUsers == 1
@@ -153,6 +163,8 @@ Section "$(ProgramSection)" ProgramSection
   ${EndIf}
   File "/oname=quorix.scr" "${SCR}"
   SetOutPath $INSTDIR
+  File "/oname=LICENSE.txt" "${LICENSE}"
+  File "/oname=THIRD-PARTY.txt" "${NOTICES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The programs list's entry (HKCU, or HKLM for all users: SHCTX follows the install's context).
@@ -166,14 +178,12 @@ Section "$(ProgramSection)" ProgramSection
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
-  ; The size in KB of what was installed: the program and the uninstaller.
-  FileOpen $0 $Scr r
-  FileSeek $0 0 END $1
-  FileClose $0
-  FileOpen $0 "$INSTDIR\uninstall.exe" r
-  FileSeek $0 0 END $2
-  FileClose $0
-  IntOp $1 $1 + $2
+  ; The size in KB of what was installed: the program, the uninstaller and the two texts.
+  StrCpy $1 0
+  !insertmacro AddFileSize $Scr
+  !insertmacro AddFileSize "$INSTDIR\uninstall.exe"
+  !insertmacro AddFileSize "$INSTDIR\LICENSE.txt"
+  !insertmacro AddFileSize "$INSTDIR\THIRD-PARTY.txt"
   IntOp $1 $1 + 1023
   IntOp $1 $1 / 1024
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $1
@@ -266,6 +276,8 @@ Section "un.$(ProgramSection)" UnProgramSection
     ${EndIf}
   ${EndIf}
   Delete $Scr
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY.txt"
   Delete "$INSTDIR\uninstall.exe"
 SectionEnd
 

@@ -1,6 +1,7 @@
 # The installer under wine, silent (/S), then the uninstaller it leaves, each as a user's script
 # would run them: test_installer.sh quorix.scr WINE PREFIX SETUP.exe VERSION [user|allusers],
-# where quorix.scr is the stripped program that the installer holds.
+# where quorix.scr is the stripped program that the installer holds, with the licence and the
+# notices it installs beside it (LICENSE.txt, THIRD-PARTY.txt).
 #   user: the per-user install into a folder of long names (so that the saver is set by its short
 #     path), the saver set where asked and the one before kept across a second install and put
 #     back; the saver left alone where not asked, or where the user has picked another since; the
@@ -56,13 +57,17 @@ uninstall() {
   wait_until 60 key_gone "$root\\$ENTRY" || fail "the uninstaller left its entry in $root"
 }
 
-# check_install ROOT FOLDER SCR: the program in place (the stripped one), the uninstaller beside
-# it or in FOLDER, and the programs list's entry naming them.
+# check_install ROOT FOLDER SCR: the program in place (the stripped one), the uninstaller, the
+# licence and the notices beside it or in FOLDER, and the programs list's entry naming them.
 check_install() {
-  local root=$1 folder=$2 scr=$3 key="$1\\$ENTRY" size entry uninstaller
+  local root=$1 folder=$2 scr=$3 key="$1\\$ENTRY" size entry uninstaller text texts
   uninstaller=$(unix_of "$folder\\uninstall.exe")
   cmp -s "$(unix_of "$scr")" "$SCR" || fail "$scr is not the built program"
   [ -f "$uninstaller" ] || fail "no $folder\\uninstall.exe"
+  texts=$(dirname "$SCR")
+  for text in LICENSE.txt THIRD-PARTY.txt; do
+    cmp -s "$(unix_of "$folder\\$text")" "$texts/$text" || fail "$folder\\$text is not $texts/$text"
+  done
   entry=$("$WINE" reg query "$key" 2>/dev/null | tr -d '\r')
   expect_in "$key" "$entry" DisplayName Quorix
   expect_in "$key" "$entry" DisplayVersion "$VERSION"
@@ -73,9 +78,10 @@ check_install() {
   expect_in "$key" "$entry" InstallLocation "$folder"
   expect_in "$key" "$entry" NoModify 0x1
   expect_in "$key" "$entry" NoRepair 0x1
-  size=$(($(stat -c %s "$SCR") + $(stat -c %s "$uninstaller")))
+  size=$(($(stat -c %s "$SCR" "$uninstaller" "$texts/LICENSE.txt" "$texts/THIRD-PARTY.txt" |
+    paste -sd+)))
   expect_in "$key" "$entry" EstimatedSize "$(printf '0x%x' $(((size + 1023) / 1024)))"
-  pass "installed: $scr, $folder\\uninstall.exe, the entry in $root"
+  pass "installed: $scr, $folder\\uninstall.exe and the two texts, the entry in $root"
 }
 
 # saver_is_ours SCR: SCRNSAVE.EXE names SCR, by whatever form of its path.
