@@ -20,13 +20,34 @@ ENTRY='Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorix'
 win_echo() { "$WINE" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r' | sed 's/ *$//'; }
 unix_of() { "$WINE" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
-# reg_value KEY NAME: the value's data as `reg query` shows it (0x1 for a DWORD); 1 when absent.
+# reg_query KEY [/v NAME]: what `reg query` lists; 1 where reg says there is no such key or
+# value. Any other failure of reg (a busy wine) is no answer: it is asked again, and 2 after the
+# last try.
+reg_query() {
+  local out err=$WORK/reg.err try
+  for try in 1 2 3 4 5; do
+    if out=$("$WINE" reg query "$@" 2>"$err"); then
+      tr -d '\r' <<<"$out"
+      return 0
+    fi
+    # reg says so on its output, not on its errors
+    grep -q 'Unable to find the specified registry' <<<"$out" && return 1
+  done
+  echo "reg query $* failed $try times: $(tr -d '\r' <<<"$out") $(tr -d '\r' <"$err")" >&2
+  return 2
+}
+# reg_value KEY NAME: the value's data as `reg query` shows it (0x1 for a DWORD); 1 when absent,
+# 2 when reg gave no answer.
 # value_in LISTING NAME: the same from a listing of the whole key, KEY's values read at once.
-reg_value() { value_in "$("$WINE" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r')" "$2"; }
+reg_value() {
+  local listing
+  listing=$(reg_query "$1" /v "$2") || return
+  value_in "$listing" "$2"
+}
 value_in() {
   awk -F '    ' -v name="$2" '$2 == name { print $4; found = 1 } END { exit !found }' <<<"$1"
 }
-expect_value() { expect_in "$1" "$("$WINE" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r')" "$2" "$3"; }
+expect_value() { expect_in "$1" "$(reg_query "$1" /v "$2")" "$2" "$3"; }
 # expect_in KEY LISTING NAME DATA
 expect_in() {
   local got
@@ -34,11 +55,19 @@ expect_in() {
   [ "$got" = "$4" ] || fail "$1 $3 is '$got', not '$4'"
 }
 expect_no_value() {
-  local got
-  got=$(reg_value "$1" "$2") && fail "$1 $2 is '$got', where it should be absent"
+  local got status
+  got=$(reg_value "$1" "$2")
+  status=$?
+  [ "$status" = 0 ] && fail "$1 $2 is '$got', where it should be absent"
+  [ "$status" = 2 ] && fail "reg gave no answer for $1 $2"
   return 0
 }
-key_gone() { ! "$WINE" reg query "$1" >/dev/null 2>&1; }
+key_gone() {
+  reg_query "$1" >/dev/null
+  [ "$?" = 1 ]
+}
+# The uninstaller's copy (NSIS runs it from a folder ~nsuN.tmp in %TEMP%) has ended.
+uninstaller_ended() { ! pgrep -f '~nsu[0-9]*[.]tmp.Un[.]exe' >/dev/null; }
 
 install() {
   "$WINE" "$SETUP" /S "$@" >/dev/null 2>&1 || fail "the installer ($*) exits with $?"
@@ -55,6 +84,8 @@ uninstall() {
   [ -n "$program" ] || fail "QuietUninstallString is '$quiet', not '\"…\\uninstall.exe\" /S'"
   "$WINE" "$program" /S "$@" >/dev/null 2>&1 || fail "the uninstaller exits with $?"
   wait_until 60 key_gone "$root\\$ENTRY" || fail "the uninstaller left its entry in $root"
+  # It takes the entry away last: the next install must not meet it still at work.
+  wait_until 60 uninstaller_ended || fail "the uninstaller did not end after taking its entry away"
 }
 
 # check_install ROOT FOLDER SCR: the program in place (the stripped one), the uninstaller, the
@@ -68,7 +99,7 @@ check_install() {
   for text in LICENSE.txt THIRD-PARTY.txt; do
     cmp -s "$(unix_of "$folder\\$text")" "$texts/$text" || fail "$folder\\$text is not $texts/$text"
   done
-  entry=$("$WINE" reg query "$key" 2>/dev/null | tr -d '\r')
+  entry=$(reg_query "$key")
   expect_in "$key" "$entry" DisplayName Quorix
   expect_in "$key" "$entry" DisplayVersion "$VERSION"
   expect_in "$key" "$entry" Publisher "The Quorix developers"
