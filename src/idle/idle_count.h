@@ -4,6 +4,7 @@
 // the last reading alone would have made it, however late that reading comes.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "idle/idle_source.h"
